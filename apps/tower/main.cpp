@@ -1,0 +1,35 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::string dataDir;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"Tower: a ball bounces down a tower of rotating rings; hold to smash through them.", "tower"};
+    cli.add_flag("--headless", options.headless, "Run without a window (the frame loop only)");
+    cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", options.dataDir, "Folder for settings, caches and logs");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "tower: " << e.what() << "\n\n" << cli.help();
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "platform/base/TypeName.h"
+
+#include <cctype>
+
+namespace Platform::detail {
+
+namespace {
+
+bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
+
+std::string ShortenIdentifier(std::string_view qualified) {
+    const auto colons = qualified.rfind("::");
+    return std::string(colons == std::string_view::npos ? qualified : qualified.substr(colons + 2));
+}
+
+}  // namespace
+
+std::string ShortenTypeName(std::string_view qualified) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < qualified.size()) {
+        if (IsIdentifierChar(qualified[i])) {
+            std::size_t j = i;
+            while (j < qualified.size() && IsIdentifierChar(qualified[j])) ++j;
+            std::string id = ShortenIdentifier(qualified.substr(i, j - i));
+            // Standard strings read as the runtime's "string".
+            if (id == "basic_string" && j < qualified.size() && qualified[j] == '<') {
+                int depth = 0;
+                std::size_t k = j;
+                for (; k < qualified.size(); ++k) {
+                    if (qualified[k] == '<') ++depth;
+                    if (qualified[k] == '>' && --depth == 0) break;
+                }
+                out += "string";
+                i = k + 1;
+                continue;
+            }
+            out += id;
+            i = j;
+        } else {
+            if (qualified[i] == ' ' && i + 1 < qualified.size() && qualified[i + 1] == '>') {
+                ++i;  // "Name<int >" -> "Name<int>"
+                continue;
+            }
+            out += qualified[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace Platform::detail
