@@ -25,5 +25,3 @@ void BM_EventAddRemove(benchmark::State& state) {
 BENCHMARK(BM_EventAddRemove);
 
 }  // namespace
-
-BENCHMARK_MAIN();
