@@ -4,6 +4,8 @@
 // and Z forward, angles in degrees, Euler rotations applied Z, then X, then Y. Equality of vectors and
 // rotations is approximate, as the engine's is.
 
+#include <boost/describe/class.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -304,5 +306,14 @@ struct Rect {
     }
     bool operator==(const Rect&) const = default;
 };
+
+// Records store these by their fields, as the engine's serializer does: {"x":1,"y":2,"z":3}.
+BOOST_DESCRIBE_STRUCT(Vector2, (), (x, y))
+BOOST_DESCRIBE_STRUCT(Vector3, (), (x, y, z))
+BOOST_DESCRIBE_STRUCT(Vector4, (), (x, y, z, w))
+BOOST_DESCRIBE_STRUCT(Quaternion, (), (x, y, z, w))
+BOOST_DESCRIBE_STRUCT(Color, (), (r, g, b, a))
+BOOST_DESCRIBE_STRUCT(Color32, (), (r, g, b, a))
+BOOST_DESCRIBE_STRUCT(Rect, (), (x, y, width, height))
 
 }  // namespace Platform

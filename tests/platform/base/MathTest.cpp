@@ -1,5 +1,7 @@
 #include "platform/base/Math.h"
 
+#include "platform/json/Json.h"
+
 #include <gtest/gtest.h>
 
 namespace Platform {
@@ -128,6 +130,12 @@ TEST(ColorTest, HtmlStringsAndBytes) {
     EXPECT_EQ(Color(1, 0.5f, 0).ToHtmlStringRGB(), "FF8000");
     EXPECT_EQ(Color32(Color(2, -1, std::nanf(""), 0.5f)), (Color32{255, 0, 0, 128}));
     EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 0.5f), Color(0.5f, 0.5f, 0.5f, 1));
+}
+
+TEST(MathJsonTest, ValuesStoreByTheirFields) {
+    EXPECT_EQ(Json::ToJson(Vector3{1, 2.5f, -3}), R"({"x":1,"y":2.5,"z":-3})");
+    EXPECT_EQ(Json::FromJson<Color>(R"({"r":1,"g":0.5,"a":0.25})"), Color(1, 0.5f, 0, 0.25f));
+    EXPECT_EQ(Json::FromJson<Quaternion>(R"({"w":1})"), Quaternion::identity());
 }
 
 }  // namespace
