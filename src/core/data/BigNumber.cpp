@@ -1,0 +1,118 @@
+#include "core/data/BigNumber.h"
+
+#include <boost/json/value.hpp>
+
+#include <charconv>
+#include <iostream>
+
+#include "core/data/BigNumberExtentions.h"
+#include "platform/base/Exception.h"
+
+namespace OrvaneFramework {
+
+using Platform::BigInteger;
+
+namespace {
+
+void LogCannotParse(std::string_view text) { std::cerr << "Cannot parse big int " << text << '\n'; }
+
+BigInteger ParseLogged(std::string_view text) {
+    if (auto parsed = BigInteger::TryParse(text)) return std::move(*parsed);
+    LogCannotParse(text);
+    return 0;
+}
+
+}  // namespace
+
+BigNumber::BigNumber(std::string_view text) {
+    if (text.empty()) {
+        stringValue_ = "0";
+        bigValue_.emplace();
+        return;
+    }
+    if (auto parsed = BigInteger::TryParse(text)) {
+        stringValue_ = text;
+        bigValue_ = std::move(*parsed);
+        return;
+    }
+    LogCannotParse(text);
+    stringValue_ = "0";
+    bigValue_.emplace();
+}
+
+const BigInteger& BigNumber::Value() const {
+    if (bigValue_) return *bigValue_;
+    if (stringValue_.empty()) {
+        stringValue_ = "0";
+        return bigValue_.emplace();
+    }
+    return bigValue_.emplace(ParseLogged(stringValue_));
+}
+
+void BigNumber::Value(const BigInteger& value) {
+    if (!bigValue_ || *bigValue_ != value) bigValue_ = value;
+}
+
+std::string BigNumber::ToString() const { return BigNumberExtentions::ToPrettyString(Value()); }
+
+void BigNumber::OnBeforeSerialize() const {
+    if (bigValue_) stringValue_ = bigValue_->ToString();
+}
+
+void BigNumber::OnAfterDeserialize() { bigValue_ = BigInteger::TryParse(stringValue_).value_or(0); }
+
+std::int32_t BigNumber::GetHashCode() const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Value().GetHashCode()) + 1101458105u);
+}
+
+BigInteger BigNumber::FromCompressedInt(int comressedInt, int presicionDigitsCount) {
+    if (presicionDigitsCount < 1) {
+        throw Platform::ArgumentOutOfRangeException("presicionDigitsCount must be at least 1.");
+    }
+    const auto p = static_cast<std::size_t>(presicionDigitsCount);
+    const std::string s = std::to_string(comressedInt);
+    // Below 10^p, which an int always is from p = 10 on.
+    if (p >= 10 || comressedInt < BigInteger::Pow(10, presicionDigitsCount)) return comressedInt;
+    const int exponent = std::stoi(s.substr(0, s.size() - p));
+    const int digits = std::stoi(s.substr(s.size() - p));
+    return BigInteger(digits) * BigInteger::Pow(10, exponent);
+}
+
+int BigNumber::ConvertToCompressedInt(int presicionDigitsCount) const {
+    const BigInteger& value = Value();
+    if (value < 10) return 0;
+    if (presicionDigitsCount < 0) {
+        throw Platform::ArgumentOutOfRangeException("presicionDigitsCount must not be negative.");
+    }
+    const std::string s = value.ToString();
+    const auto p = static_cast<std::size_t>(presicionDigitsCount);
+    if (s.size() < p) {
+        throw Platform::ArgumentOutOfRangeException("The value has fewer digits than presicionDigitsCount.");
+    }
+    BigInteger rest = value;
+    int zeros = 0;
+    while (rest > 10 && (rest % 10).IsZero()) {
+        rest /= 10;
+        ++zeros;
+    }
+    const std::string text = std::to_string(zeros) + s.substr(0, p);
+    int result = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    return error == std::errc() && end == text.data() + text.size() ? result : 0;
+}
+
+boost::json::value ToJsonValue(const BigNumber& number) {
+    number.OnBeforeSerialize();
+    return boost::json::object{{"stringValue", number.stringValue_}};
+}
+
+void FromJsonValue(const boost::json::value& json, BigNumber& into) {
+    const boost::json::object& object = json.as_object();
+    if (const boost::json::value* text = object.if_contains("stringValue")) {
+        if (!text->is_string()) throw Platform::SerializationException("stringValue: expected a string");
+        into.stringValue_ = std::string(text->get_string());
+    }
+    into.OnAfterDeserialize();
+}
+
+}  // namespace OrvaneFramework
