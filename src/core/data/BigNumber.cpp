@@ -16,6 +16,9 @@ namespace {
 
 void LogCannotParse(std::string_view text) { std::cerr << "Cannot parse big int " << text << '\n'; }
 
+// assign, not = "0": GCC 12 misreads the literal's copy as overlapping at -O3 (-Wrestrict).
+void SetZero(std::string& text) { text.assign(1, '0'); }
+
 BigInteger ParseLogged(std::string_view text) {
     if (auto parsed = BigInteger::TryParse(text)) return std::move(*parsed);
     LogCannotParse(text);
@@ -26,7 +29,7 @@ BigInteger ParseLogged(std::string_view text) {
 
 BigNumber::BigNumber(std::string_view text) {
     if (text.empty()) {
-        stringValue_ = "0";
+        SetZero(stringValue_);
         bigValue_.emplace();
         return;
     }
@@ -36,14 +39,14 @@ BigNumber::BigNumber(std::string_view text) {
         return;
     }
     LogCannotParse(text);
-    stringValue_ = "0";
+    SetZero(stringValue_);
     bigValue_.emplace();
 }
 
 const BigInteger& BigNumber::Value() const {
     if (bigValue_) return *bigValue_;
     if (stringValue_.empty()) {
-        stringValue_ = "0";
+        SetZero(stringValue_);
         return bigValue_.emplace();
     }
     return bigValue_.emplace(ParseLogged(stringValue_));
@@ -107,8 +110,13 @@ boost::json::value ToJsonValue(const BigNumber& number) {
 }
 
 void FromJsonValue(const boost::json::value& json, BigNumber& into) {
-    const boost::json::object& object = json.as_object();
-    if (const boost::json::value* text = object.if_contains("stringValue")) {
+    if (json.is_null()) {
+        into = BigNumber();
+        return;
+    }
+    const boost::json::object* object = json.if_object();
+    if (object == nullptr) throw Platform::SerializationException("expected an object with \"stringValue\"");
+    if (const boost::json::value* text = object->if_contains("stringValue")) {
         if (!text->is_string()) throw Platform::SerializationException("stringValue: expected a string");
         into.stringValue_ = std::string(text->get_string());
     }

@@ -92,7 +92,8 @@ private:
 
 // The JSON form, {"stringValue":"..."}, written with the value's current decimal text.
 boost::json::value ToJsonValue(const BigNumber& number);
-// Reads "stringValue" (a missing key keeps the current text) and parses it as OnAfterDeserialize does.
+// Reads "stringValue" (a missing key keeps the current text) and parses it as OnAfterDeserialize does; null
+// reads as a new number.
 void FromJsonValue(const boost::json::value& json, BigNumber& into);
 
 }  // namespace OrvaneFramework

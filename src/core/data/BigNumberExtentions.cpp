@@ -56,7 +56,11 @@ std::string Format(const std::string& digits, int fractionDigits, Fraction fract
 // A value that is not negative through the cache of its form; a negative one is its magnitude's form after a "-".
 std::string Cached(std::unordered_map<BigInteger, std::string>& cache, const BigInteger& value, int fractionDigits,
                    Fraction fraction) {
-    if (value.Sign() < 0) return "-" + Cached(cache, -value, fractionDigits, fraction);
+    if (value.Sign() < 0) {
+        std::string text(1, '-');
+        text += Cached(cache, -value, fractionDigits, fraction);
+        return text;
+    }
     if (const auto it = cache.find(value); it != cache.end()) return it->second;
     std::string digits = value.ToString();
     if (digits.size() <= 3) return digits;
