@@ -1,0 +1,27 @@
+#include "promises/Promise.h"
+
+#include <cstdio>
+#include <string>
+#include "core/app/Dispatcher.h"
+
+namespace OrvaneFramework {
+
+namespace detail {
+
+bool IsOnMainThread() noexcept { return Dispatcher::IsOnMainThread(); }
+
+void PostToMainThread(Callback<void()> action) { Dispatcher::RunOnMainThread(std::move(action)); }
+
+void LogPromiseError(std::string_view text, PromiseState state) {
+    std::string line(text);
+    line.replace(line.find("{0}"), 3, ToString(state));
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void PromiseStartup::Run() { Promise<>::Init(); }
+
+}  // namespace detail
+
+void Promise<void>::Init() { detail::PromiseCore<void>::Fill(POOL_CAPACITY); }
+
+}  // namespace OrvaneFramework
