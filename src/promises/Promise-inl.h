@@ -79,39 +79,42 @@ IPromise<> IPromise<T>::Then(S&& onSuccess, E&& onError) const {
     constexpr bool hasError = !std::is_same_v<std::decay_t<E>, std::nullptr_t>;
     static_assert(!hasSuccess || detail::DoneCallback<S, T>, "onSuccess must take what Done callbacks take");
     static_assert(!hasError || detail::FailCallback<E>, "onError must take the exception");
+    using detail::Hold;
 
-    auto* const core = core_;
+    auto* const source = core_;
     auto next = Promise<>::Create();
-    core->Progress([next](float progress) { next.ReportProgress(progress); });
+    // The Done callback holds next; the other two reach it through that hold, since a promise releases its
+    // three lists together.
+    auto* const target = next.core_;
+    source->Progress([target](float progress) { target->ReportProgress(progress, Hold::Owner); });
 
-    auto resolve = [next]<class... V>(const V&...) { next.Resolve(); };
     if constexpr (hasSuccess) {
         if (detail::IsGiven(onSuccess)) {
-            core->Done(
-                [next, onSuccess = std::decay_t<S>(std::forward<S>(onSuccess))]<class... V>(const V&... value) mutable {
-                    onSuccess(value...);
-                    next.Resolve();
-                });
-        } else {
-            core->Done(resolve);
-        }
-    } else {
-        core->Done(resolve);
-    }
-
-    auto reject = [next](const std::exception_ptr& exception) { next.Reject(exception, false); };
-    if constexpr (hasError) {
-        if (detail::IsGiven(onError)) {
-            core->Catch([next, onError = std::decay_t<E>(std::forward<E>(onError))](
-                            const std::exception_ptr& exception) mutable {
-                onError(exception);
-                next.Reject(exception, false);
+            source->Done([owner = next, onSuccess = std::decay_t<S>(std::forward<S>(onSuccess))]<class... V>(
+                             const V&... value) mutable {
+                onSuccess(value...);
+                owner.core_->Resolve({}, Hold::Owner);
             });
         } else {
-            core->Catch(reject);
+            source->Done([owner = next]<class... V>(const V&...) { owner.core_->Resolve({}, Hold::Owner); });
         }
     } else {
-        core->Catch(reject);
+        source->Done([owner = next]<class... V>(const V&...) { owner.core_->Resolve({}, Hold::Owner); });
+    }
+
+    auto reject = [target](const std::exception_ptr& exception) { target->Reject(exception, Hold::Owner); };
+    if constexpr (hasError) {
+        if (detail::IsGiven(onError)) {
+            source->Catch([target, onError = std::decay_t<E>(std::forward<E>(onError))](
+                              const std::exception_ptr& exception) mutable {
+                onError(exception);
+                target->Reject(exception, Hold::Owner);
+            });
+        } else {
+            source->Catch(reject);
+        }
+    } else {
+        source->Catch(reject);
     }
     return next;
 }
@@ -144,12 +147,7 @@ void Promise<T>::Resolve(T result, bool waitForMainThread) const {
             [self = *this, result = std::move(result)]() mutable { self.Resolve(std::move(result), false); });
         return;
     }
-    auto* const core = this->core_;
-    if (const auto state = core->State(); state != PromiseState::Pending) {
-        detail::LogPromiseError("Trying to relolve promise with state: {0}", state);
-        return;
-    }
-    core->Resolve(std::move(result));
+    this->core_->Resolve(std::move(result), detail::Hold::Call);
 }
 
 template <class T>
@@ -159,22 +157,12 @@ void Promise<T>::Reject(std::exception_ptr exception, bool waitForMainThread) co
             [self = *this, exception = std::move(exception)]() mutable { self.Reject(std::move(exception), false); });
         return;
     }
-    auto* const core = this->core_;
-    if (const auto state = core->State(); state != PromiseState::Pending) {
-        detail::LogPromiseError("Trying to reject promise with state: {0}", state);
-        return;
-    }
-    core->Reject(std::move(exception));
+    this->core_->Reject(std::move(exception), detail::Hold::Call);
 }
 
 template <class T>
 void Promise<T>::ReportProgress(float progress) const {
-    auto* const core = this->core_;
-    if (const auto state = core->State(); state != PromiseState::Pending) {
-        detail::LogPromiseError("Trying to report progress on promise with state {0}", state);
-        return;
-    }
-    core->ReportProgress(progress);
+    this->core_->ReportProgress(progress, detail::Hold::Call);
 }
 
 template <class T>
@@ -210,14 +198,7 @@ inline IPromise<> Promise<void>::Rejected(std::exception_ptr exception) {
     return promise;
 }
 
-inline void Promise<void>::Resolve() const {
-    auto* const core = core_;
-    if (const auto state = core->State(); state != PromiseState::Pending) {
-        detail::LogPromiseError("Trying to relolve promise with state: {0}", state);
-        return;
-    }
-    core->Resolve({});
-}
+inline void Promise<void>::Resolve() const { core_->Resolve({}, detail::Hold::Call); }
 
 inline void Promise<void>::Reject(std::exception_ptr exception, bool waitForMainThread) const {
     auto* const core = core_;
@@ -230,21 +211,14 @@ inline void Promise<void>::Reject(std::exception_ptr exception, bool waitForMain
             [self = *this, exception = std::move(exception)]() mutable { self.Reject(std::move(exception), false); });
         return;
     }
-    core->Reject(std::move(exception));
+    core->Reject(std::move(exception), detail::Hold::Call);
 }
 
 inline void Promise<void>::ResolveOnMainThread() const {
     detail::PostToMainThread([self = *this] { self.Resolve(); });
 }
 
-inline void Promise<void>::ReportProgress(float progress) const {
-    auto* const core = core_;
-    if (const auto state = core->State(); state != PromiseState::Pending) {
-        detail::LogPromiseError("Trying to report progress on promise with state: {0}", state);
-        return;
-    }
-    core->ReportProgress(progress);
-}
+inline void Promise<void>::ReportProgress(float progress) const { core_->ReportProgress(progress, detail::Hold::Call); }
 
 template <std::ranges::forward_range R, class F>
 IPromise<> Promise<void>::All(R&& promises, F&& progress) {

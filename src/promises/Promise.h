@@ -82,6 +82,9 @@ public:
     IPromise<> Then(S&& onSuccess = nullptr, E&& onError = nullptr) const;
 
 protected:
+    template <class>
+    friend class IPromise;
+
     explicit IPromise(detail::PromiseCore<T>* adopted) noexcept : core_(adopted) {}
 
     detail::PromiseCore<T>* core_ = nullptr;

@@ -24,26 +24,32 @@ bool IsGiven(const F& f) noexcept {
 template <class Signature>
 class Callback;
 
+// A callable that a Callback<R(Args...)> can hold (and not a Callback itself).
+template <class F, class C>
+concept StoredAs = !std::is_same_v<std::remove_cvref_t<F>, C> && C::template kAccepts<std::decay_t<F>>;
+
 // A move-only callable that keeps captures of up to kInlineSize bytes inside itself, so that storing a small
 // lambda allocates nothing; larger ones go to the heap.
 template <class R, class... Args>
 class Callback<R(Args...)> {
 public:
-    static constexpr std::size_t kInlineSize = 7 * sizeof(void*);
+    static constexpr std::size_t kInlineSize = 5 * sizeof(void*);
+
+    template <class Fn>
+    static constexpr bool kAccepts = std::is_invocable_r_v<R, Fn&, Args...>;
 
     Callback() noexcept = default;
 
-    template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-        Callback(F&& f) {
-        using Fn = std::decay_t<F>;
-        if constexpr (FitsInline<Fn>()) {
-            ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(f));
-            ops_ = &kInlineOps<Fn>;
-        } else {
-            *reinterpret_cast<Fn**>(storage_) = new Fn(std::forward<F>(f));
-            ops_ = &kHeapOps<Fn>;
-        }
+    template <StoredAs<Callback> F>
+    Callback(F&& f) {
+        Construct(std::forward<F>(f));
+    }
+
+    // Replaces the callable in place.
+    template <StoredAs<Callback> F>
+    void Emplace(F&& f) {
+        Reset();
+        Construct(std::forward<F>(f));
     }
 
     Callback(Callback&& other) noexcept : ops_(other.ops_) {
@@ -84,6 +90,18 @@ private:
         void (*relocate)(void* dst, void* src) noexcept;
         void (*destroy)(void*) noexcept;
     };
+
+    template <class F>
+    void Construct(F&& f) {
+        using Fn = std::decay_t<F>;
+        if constexpr (FitsInline<Fn>()) {
+            ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(f));
+            ops_ = &kInlineOps<Fn>;
+        } else {
+            *reinterpret_cast<Fn**>(storage_) = new Fn(std::forward<F>(f));
+            ops_ = &kHeapOps<Fn>;
+        }
+    }
 
     template <class Fn>
     static constexpr bool FitsInline() {

@@ -30,7 +30,7 @@ public:
     template <class F>
     void Add(F&& f) {
         if (size_ < kInlineCount) {
-            inline_[size_] = Callback<Signature>(std::forward<F>(f));
+            inline_[size_].Emplace(std::forward<F>(f));
         } else {
             overflow_.push_back(std::make_unique<Callback<Signature>>(std::forward<F>(f)));
         }

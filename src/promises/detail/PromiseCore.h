@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -20,6 +21,24 @@ inline std::int32_t NextPromiseId() noexcept { return autoId.fetch_add(1, std::m
 
 // Writes `text` with {0} replaced by the state's name as an error line to the engine log.
 void LogPromiseError(std::string_view text, PromiseState state);
+
+// The pool's lock: held for a pop or a push only, so a spin that yields beats a mutex's two read-modify-writes.
+class SpinLock {
+public:
+    void lock() noexcept {
+        while (locked_.exchange(true, std::memory_order_acquire)) {
+            while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
+        }
+    }
+    void unlock() noexcept { locked_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> locked_{false};
+};
+
+// Whether a settling call must hold the state itself: a callback may drop the handle that the call came through.
+// Callbacks registered by Then hold the promise they settle, so they need not.
+enum class Hold { Call, Owner };
 
 struct NoResult {};
 
@@ -75,9 +94,9 @@ public:
     void AddRef() noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
 
     // The last release resets the state and returns it to its pool with a new Id, the first time; the second
-    // time it is freed.
+    // time it is freed. A count of 1 is the caller's own reference: nobody else can take one meanwhile.
     void Release() noexcept {
-        if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        if (refs_.load(std::memory_order_acquire) != 1 && refs_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
         if (recycled_) {
             delete this;
             return;
@@ -157,12 +176,16 @@ public:
         CallDone(action);
     }
 
-    // The settling steps after the caller's checks; the state is Pending.
-    void Resolve(ResultSlot<T> result) {
+    // Settling: a promise that has settled already writes the error line and stays as it is.
+    void Resolve(ResultSlot<T> result, Hold hold) {
+        if (const auto state = State(); state != PromiseState::Pending) {
+            LogPromiseError("Trying to relolve promise with state: {0}", state);
+            return;
+        }
         result_ = std::move(result);
         state_.store(PromiseState::Resolved, std::memory_order_release);
         if (Idle()) return;
-        SettleScope scope(this);
+        SettleScope scope(this, hold);
         for (std::uint32_t i = 0; i < doneActions_.Size(); ++i) {
             if constexpr (std::is_void_v<T>) {
                 doneActions_[i]();
@@ -172,24 +195,34 @@ public:
         }
     }
 
-    void Reject(std::exception_ptr exception) {
+    void Reject(std::exception_ptr exception, Hold hold) {
+        if (const auto state = State(); state != PromiseState::Pending) {
+            LogPromiseError("Trying to reject promise with state: {0}", state);
+            return;
+        }
         exception_ = std::move(exception);
         state_.store(PromiseState::Rejected, std::memory_order_release);
         if (Idle()) return;
-        SettleScope scope(this);
+        SettleScope scope(this, hold);
         for (std::uint32_t i = 0; i < failActions_.Size(); ++i) failActions_[i](std::as_const(exception_));
     }
 
-    void ReportProgress(float progress) {
+    void ReportProgress(float progress, Hold hold) {
+        if (const auto state = State(); state != PromiseState::Pending) {
+            LogPromiseError(std::is_void_v<T> ? "Trying to report progress on promise with state: {0}"
+                                              : "Trying to report progress on promise with state {0}",
+                            state);
+            return;
+        }
         progress_ = progress;
         if (progressActions_.Empty()) return;
-        ProgressScope scope(this);
+        ProgressScope scope(this, hold);
         for (std::uint32_t i = 0; i < progressActions_.Size(); ++i) progressActions_[i](progress);
     }
 
 private:
     struct Pool {
-        std::mutex locker;
+        SpinLock locker;
         PromiseCore* top = nullptr;
     };
 
@@ -201,30 +234,34 @@ private:
 
     // A callback may drop the handle that it was reached through; the state lives until the callback is done.
     struct KeepAlive {
-        explicit KeepAlive(PromiseCore* core) noexcept : core(core) { core->AddRef(); }
-        ~KeepAlive() { core->Release(); }
+        explicit KeepAlive(PromiseCore* core, Hold hold = Hold::Call) noexcept : core(core), held(hold == Hold::Call) {
+            if (held) core->AddRef();
+        }
+        ~KeepAlive() {
+            if (held) core->Release();
+        }
         KeepAlive(const KeepAlive&) = delete;
         KeepAlive& operator=(const KeepAlive&) = delete;
         PromiseCore* core;
+        bool held;
     };
 
     // A settled promise never runs its lists again, so they are released as soon as the settling walk ends,
-    // also when a callback threw; a callback that captures its own promise then no longer keeps it alive. A
-    // progress walk that settled the promise from inside releases the progress list when it ends.
+    // also when a callback threw; a callback that captures its own promise then no longer keeps it alive. The
+    // three lists go together (the callbacks of one Then share one hold on their promise), after the outermost
+    // progress walk when the promise settled inside one.
     struct SettleScope : KeepAlive {
         using KeepAlive::KeepAlive;
         ~SettleScope() {
-            this->core->doneActions_.Clear();
-            this->core->failActions_.Clear();
-            if (this->core->progressWalks_ == 0) this->core->progressActions_.Clear();
+            if (this->core->progressWalks_ == 0) this->core->ReleaseLists();
         }
     };
 
     struct ProgressScope : KeepAlive {
-        explicit ProgressScope(PromiseCore* core) noexcept : KeepAlive(core) { ++core->progressWalks_; }
+        ProgressScope(PromiseCore* core, Hold hold) noexcept : KeepAlive(core, hold) { ++core->progressWalks_; }
         ~ProgressScope() {
             if (--this->core->progressWalks_ == 0 && this->core->State() != PromiseState::Pending) {
-                this->core->progressActions_.Clear();
+                this->core->ReleaseLists();
             }
         }
     };
@@ -243,12 +280,16 @@ private:
         }
     }
 
-    void Dispose() noexcept {
-        progress_ = 0;
-        result_ = ResultSlot<T>{};
+    void ReleaseLists() noexcept {
         doneActions_.Clear();
         progressActions_.Clear();
         failActions_.Clear();
+    }
+
+    void Dispose() noexcept {
+        progress_ = 0;
+        result_ = ResultSlot<T>{};
+        ReleaseLists();
         state_.store(PromiseState::Pending, std::memory_order_relaxed);
         exception_ = nullptr;
     }
