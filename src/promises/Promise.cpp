@@ -1,7 +1,8 @@
 #include "promises/Promise.h"
 
+#include "platform/base/Format.h"
+
 #include <cstdio>
-#include <string>
 #include "core/app/Dispatcher.h"
 
 namespace OrvaneFramework {
@@ -13,9 +14,7 @@ bool IsOnMainThread() noexcept { return Dispatcher::IsOnMainThread(); }
 void PostToMainThread(Callback<void()> action) { Dispatcher::RunOnMainThread(std::move(action)); }
 
 void LogPromiseError(std::string_view text, PromiseState state) {
-    std::string line(text);
-    line.replace(line.find("{0}"), 3, ToString(state));
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", Platform::Format(text, state).c_str());
 }
 
 void PromiseStartup::Run() { Promise<>::Init(); }

@@ -10,7 +10,7 @@
 
 namespace OrvaneFramework {
 
-inline void PrintTo(PromiseState state, std::ostream* os) { *os << ToString(state); }
+inline void PrintTo(PromiseState state, std::ostream* os) { *os << Platform::EnumName(state); }
 
 }  // namespace OrvaneFramework
 
