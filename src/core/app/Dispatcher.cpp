@@ -1,6 +1,9 @@
 #include "core/app/Dispatcher.h"
 
+#include "platform/base/Exception.h"
+
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -58,7 +61,7 @@ void Dispatcher::Process() {
         try {
             action();
         } catch (...) {
-            // TODO engine log exception entry
+            std::fprintf(stderr, "%s\n", Platform::Describe(std::current_exception()).ToString().c_str());
         }
     }
     q.actions.clear();
