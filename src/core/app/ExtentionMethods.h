@@ -74,7 +74,7 @@ public:
 
 template <std::ranges::random_access_range R>
 void ExtentionMethods::Shuffle(R&& items) {
-    const auto count = static_cast<std::ptrdiff_t>(std::ranges::size(items));
+    const auto count = static_cast<std::ptrdiff_t>(std::ranges::distance(items));
     auto first = std::ranges::begin(items);
     for (std::ptrdiff_t i = count - 1; i >= 1; --i) {
         const std::ptrdiff_t j = std::uniform_int_distribution<std::ptrdiff_t>(0, i)(random());
