@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
 
+#include "platform/engine/Engine.h"
+
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -30,6 +32,18 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "tower: " << e.what() << "\n\n" << cli.help();
         return 2;
+    }
+
+    if (options.headless) {
+        Platform::EngineOptions engineOptions;
+        engineOptions.dataFolder = options.dataDir;
+        Platform::Engine& engine = Platform::Engine::Reset(std::move(engineOptions));
+        engine.Boot();
+        constexpr float kFrameTime = 1.0f / 60.0f;
+        for (long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+            engine.Frame(kFrameTime);
+        }
+        Platform::Engine::Shutdown();
     }
     return 0;
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+// The headless engine for tests: a fresh engine per test (in-memory stored settings, a data folder of its own that
+// is removed afterwards), a fake clock driven by Frame(dt), and the engine log captured.
+//
+//     class MyTest : public Platform::Testing::EngineTest {};
+//     TEST_F(MyTest, Blinks) {
+//         auto* b = GameObject::Create("x")->AddComponent<Blinker>();
+//         Frames(30);                                   // half a second at 60 frames per second
+//         EXPECT_TRUE(log().Contains(LogType::Log, "blink"));
+//     }
+//
+// A fixture of another kind can hold a HeadlessEngine itself.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+
+namespace Platform::Testing {
+
+inline constexpr float kFrameTime = 1.0f / 60.0f;
+
+struct HeadlessOptions {
+    EngineOptions engine;
+    // Boot at once (running the load hooks) with this first scene; false: the test boots it.
+    bool boot = true;
+    std::string firstScene;
+};
+
+class HeadlessEngine {
+public:
+    explicit HeadlessEngine(HeadlessOptions options = {});
+    ~HeadlessEngine();
+    HeadlessEngine(const HeadlessEngine&) = delete;
+    HeadlessEngine& operator=(const HeadlessEngine&) = delete;
+
+    Engine& engine() { return *engine_; }
+    void Frame(float realDeltaTime = kFrameTime) { engine_->Frame(realDeltaTime); }
+    void Frames(int count, float realDeltaTime = kFrameTime);
+    LogCapture& log() { return *log_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+private:
+    std::filesystem::path dataFolder_;
+    std::shared_ptr<LogCapture> log_;
+    Engine* engine_ = nullptr;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { headless_ = std::make_unique<HeadlessEngine>(Options()); }
+    void TearDown() override { headless_.reset(); }
+    // What SetUp makes; a fixture may override it.
+    virtual HeadlessOptions Options() { return {}; }
+
+    HeadlessEngine& headless() { return *headless_; }
+    Engine& engine() { return headless_->engine(); }
+    void Frame(float realDeltaTime = kFrameTime) { headless_->Frame(realDeltaTime); }
+    void Frames(int count, float realDeltaTime = kFrameTime) { headless_->Frames(count, realDeltaTime); }
+    LogCapture& log() { return headless_->log(); }
+
+private:
+    std::unique_ptr<HeadlessEngine> headless_;
+};
+
+}  // namespace Platform::Testing
