@@ -3,10 +3,10 @@
 #include <boost/json/value.hpp>
 
 #include <charconv>
-#include <iostream>
 
 #include "core/data/BigNumberExtentions.h"
 #include "platform/base/Exception.h"
+#include "platform/engine/Debug.h"
 
 namespace OrvaneFramework {
 
@@ -14,16 +14,10 @@ using Platform::BigInteger;
 
 namespace {
 
-void LogCannotParse(std::string_view text) { std::cerr << "Cannot parse big int " << text << '\n'; }
+void LogCannotParse(std::string_view text) { Platform::Debug::LogError("Cannot parse big int " + std::string(text)); }
 
 // assign, not = "0": GCC 12 misreads the literal's copy as overlapping at -O3 (-Wrestrict).
 void SetZero(std::string& text) { text.assign(1, '0'); }
-
-BigInteger ParseLogged(std::string_view text) {
-    if (auto parsed = BigInteger::TryParse(text)) return std::move(*parsed);
-    LogCannotParse(text);
-    return 0;
-}
 
 }  // namespace
 
@@ -45,11 +39,9 @@ BigNumber::BigNumber(std::string_view text) {
 
 const BigInteger& BigNumber::Value() const {
     if (bigValue_) return *bigValue_;
-    if (stringValue_.empty()) {
-        SetZero(stringValue_);
-        return bigValue_.emplace();
-    }
-    return bigValue_.emplace(ParseLogged(stringValue_));
+    // Every text is parsed when it is set, so a number without a value has no text.
+    SetZero(stringValue_);
+    return bigValue_.emplace();
 }
 
 void BigNumber::Value(const BigInteger& value) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// An integer of any size kept as its decimal text, so that configuration assets and JSON records can store it;
-// the text is parsed into a big integer only when the value is first used. Its JSON form is one field,
-// {"stringValue":"123"}.
+// An integer of any size kept as its decimal text, so that configuration assets and JSON records can store it,
+// with the parsed big integer beside it. A text is parsed once, when it is set or loaded; a number made from an
+// integer gets its text only before it is saved. Its JSON form is one field, {"stringValue":"123"}.
 
 #include <boost/json/fwd.hpp>
 
@@ -28,8 +28,7 @@ public:
     BigNumber(int value) : bigValue_(value) {}                                 // NOLINT
     BigNumber(unsigned int value) : bigValue_(value) {}                        // NOLINT
 
-    // The parsed value, parsing the text at the first read: an empty text reads as 0 and becomes "0"; a text
-    // that is no number is logged as in the constructor and reads as 0.
+    // The value; a number without one (made empty) reads as 0, and its text becomes "0".
     const Platform::BigInteger& Value() const;
     // Keeps the new value; the text is brought up to date only by OnBeforeSerialize.
     void Value(const Platform::BigInteger& value);

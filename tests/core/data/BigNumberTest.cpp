@@ -4,10 +4,12 @@
 
 #include <boost/describe/class.hpp>
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/base/Exception.h"
+#include "platform/engine/Debug.h"
 #include "platform/json/Json.h"
 
 namespace OrvaneFramework {
@@ -17,7 +19,18 @@ using Platform::BigInteger;
 
 constexpr const char* kForty = "1234567890123456789012345678901234567890";
 
-TEST(BigNumberTest, ParsesText) {
+class BigNumberTest : public ::testing::Test {
+protected:
+    void SetUp() override { Platform::Debug::AddHandler(log_); }
+    void TearDown() override { Platform::Debug::RemoveHandler(log_); }
+
+    std::vector<std::string> Errors() const { return log_->Messages(Platform::LogType::Error); }
+
+private:
+    std::shared_ptr<Platform::LogCapture> log_ = std::make_shared<Platform::LogCapture>();
+};
+
+TEST_F(BigNumberTest, ParsesText) {
     struct Case {
         const char* text;
         const char* value;
@@ -44,20 +57,18 @@ TEST(BigNumberTest, ParsesText) {
         EXPECT_EQ(number.Value().ToString(), c.value);
         EXPECT_EQ(number.stringValue(), c.stored);
     }
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Cannot parse big int 12,5", "Cannot parse big int abc",
+                                                  "Cannot parse big int 1e5"}));
 }
 
-TEST(BigNumberTest, ReadsItsTextOnFirstUse) {
+TEST_F(BigNumberTest, EmptyTextReadsAsZero) {
     BigNumber empty;
     EXPECT_EQ(empty.stringValue(), "");
     EXPECT_EQ(empty.Value(), 0);
     EXPECT_EQ(empty.stringValue(), "0");
-
-    BigNumber loaded = Platform::Json::FromJson<BigNumber>(R"({"stringValue":"not a number"})");
-    EXPECT_EQ(loaded.Value(), 0);
-    EXPECT_EQ(loaded.stringValue(), "not a number");
 }
 
-TEST(BigNumberTest, WrittenValueReachesTheTextOnlyBeforeSaving) {
+TEST_F(BigNumberTest, WrittenValueReachesTheTextOnlyBeforeSaving) {
     BigNumber number("100");
     number.Value(BigInteger(250));
     EXPECT_EQ(number.Value(), 250);
@@ -71,13 +82,18 @@ TEST(BigNumberTest, WrittenValueReachesTheTextOnlyBeforeSaving) {
     EXPECT_EQ(fromInt.stringValue(), "7");
 }
 
-TEST(BigNumberTest, AfterDeserializeParsesQuietly) {
+TEST_F(BigNumberTest, AfterDeserializeParsesQuietly) {
+    const BigNumber loaded = Platform::Json::FromJson<BigNumber>(R"({"stringValue":"not a number"})");
+    EXPECT_EQ(loaded.Value(), 0);
+    EXPECT_EQ(loaded.stringValue(), "not a number");
+
     BigNumber number(5);
     Platform::Json::FromJson(R"({"stringValue":"  -17 "})", number);
     EXPECT_EQ(number.Value(), -17);
     Platform::Json::FromJson(R"({"stringValue":"x"})", number);
     EXPECT_EQ(number.Value(), 0);
     EXPECT_EQ(number.stringValue(), "x");
+    EXPECT_TRUE(Errors().empty());
 }
 
 struct Score {
@@ -87,7 +103,7 @@ struct Score {
 };
 BOOST_DESCRIBE_STRUCT(Score, (), (name, score, history))
 
-TEST(BigNumberTest, JsonRoundTrip) {
+TEST_F(BigNumberTest, JsonRoundTrip) {
     Score record{"p", BigNumber(kForty), {BigNumber(1), BigNumber(BigInteger::Pow(10, 30))}};
     const std::string json = Platform::Json::ToJson(record);
     EXPECT_EQ(json, std::string(R"({"name":"p","score":{"stringValue":")") + kForty +
@@ -103,7 +119,7 @@ TEST(BigNumberTest, JsonRoundTrip) {
     EXPECT_THROW(Platform::Json::FromJson<Score>(R"({"score":"5"})"), Platform::SerializationException);
 }
 
-TEST(BigNumberTest, ComparesAndHashesByValue) {
+TEST_F(BigNumberTest, ComparesAndHashesByValue) {
     const BigNumber a("+0042");
     const BigNumber b(42);
     const BigNumber c(BigInteger::Parse(kForty));
@@ -124,7 +140,7 @@ TEST(BigNumberTest, ComparesAndHashesByValue) {
     EXPECT_EQ((std::unordered_set<BigNumber>{a, b, c}).size(), 2u);
 }
 
-TEST(BigNumberTest, Arithmetic) {
+TEST_F(BigNumberTest, Arithmetic) {
     const BigNumber big(kForty);
     EXPECT_EQ((big + 10).Value().ToString(), "1234567890123456789012345678901234567900");
     EXPECT_EQ((big - BigInteger::Parse(kForty)).Value(), 0);
@@ -137,7 +153,7 @@ TEST(BigNumberTest, Arithmetic) {
     EXPECT_THROW(big / 0, Platform::Exception);
 }
 
-TEST(BigNumberTest, CompressedInts) {
+TEST_F(BigNumberTest, CompressedInts) {
     struct Case {
         int packed;
         int digits;
@@ -160,7 +176,7 @@ TEST(BigNumberTest, CompressedInts) {
     EXPECT_THROW(BigNumber::FromCompressedInt(5, 0), Platform::ArgumentOutOfRangeException);
 }
 
-TEST(BigNumberTest, ConvertToCompressedInt) {
+TEST_F(BigNumberTest, ConvertToCompressedInt) {
     struct Case {
         const char* value;
         int digits;
