@@ -128,7 +128,8 @@ void BM_StdFuture_Chain64(benchmark::State& state) {
     for (auto _ : state) {
         std::array<std::promise<void>, kChain + 1> promises;
         std::array<std::future<void>, kChain + 1> futures;
-        for (int i = 0; i <= kChain; ++i) futures[static_cast<std::size_t>(i)] = promises[static_cast<std::size_t>(i)].get_future();
+        for (int i = 0; i <= kChain; ++i)
+            futures[static_cast<std::size_t>(i)] = promises[static_cast<std::size_t>(i)].get_future();
         promises[0].set_value();
         for (std::size_t i = 0; i < kChain; ++i) {
             futures[i].get();

@@ -1,9 +1,8 @@
 #include "promises/Promise.h"
 
-#include "platform/base/Format.h"
-
-#include <cstdio>
 #include "core/app/Dispatcher.h"
+#include "platform/base/Format.h"
+#include "platform/engine/Debug.h"
 
 namespace OrvaneFramework {
 
@@ -14,7 +13,7 @@ bool IsOnMainThread() noexcept { return Dispatcher::IsOnMainThread(); }
 void PostToMainThread(Callback<void()> action) { Dispatcher::RunOnMainThread(std::move(action)); }
 
 void LogPromiseError(std::string_view text, PromiseState state) {
-    std::fprintf(stderr, "%s\n", Platform::Format(text, state).c_str());
+    Platform::Debug::LogError(Platform::Format(text, state));
 }
 
 void PromiseStartup::Run() { Promise<>::Init(); }

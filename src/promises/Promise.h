@@ -17,9 +17,10 @@ class Promise;
 
 namespace detail {
 
+// Either branch is tested only for its own kind of promise, so a generic lambda is never tried with a placeholder.
 template <class F, class T>
-concept DoneCallback = (std::is_void_v<T> ? std::is_invocable_v<std::decay_t<F>&>
-                                          : std::is_invocable_v<std::decay_t<F>&, const ResultSlot<T>&>);
+concept DoneCallback = (std::is_void_v<T> && std::is_invocable_v<std::decay_t<F>&>) ||
+                       (!std::is_void_v<T> && std::is_invocable_v<std::decay_t<F>&, const ResultSlot<T>&>);
 
 template <class F>
 concept ProgressCallback = std::is_invocable_v < std::decay_t<F>

@@ -1,6 +1,6 @@
-#include "core/app/Dispatcher.h"
 #include "promises/Promise.h"
 
+#include "support/HeadlessEngine.h"
 #include "support/PromiseExpectations.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,14 +75,27 @@ void Work(TaskQueue& queue) {
     }
 }
 
+class PromiseStressTest : public Platform::Testing::EngineTest {
+protected:
+    // The contested rejections write one error line each; the test counts them instead of printing them.
+    void SetUp() override {
+        EngineTest::SetUp();
+        Platform::Debug::SetStderrEnabled(false);
+    }
+    void TearDown() override {
+        Platform::Debug::SetStderrEnabled(true);
+        EngineTest::TearDown();
+    }
+};
+
 // Workers settle with main-thread delivery and drop the last handles while the main thread makes promises,
-// registers on them and runs the dispatcher. Built for ThreadSanitizer: pools, the Id counter, the dispatcher's
-// queue and the value-less Reject's state test on the calling thread.
-TEST(PromiseStressTest, WorkersSettleOnTheMainThreadWhileItMakesPromises) {
+// registers on them and runs frames. Built for ThreadSanitizer: pools, the Id counter, the dispatcher's queue and
+// the value-less Reject's state test on the calling thread.
+TEST_F(PromiseStressTest, WorkersSettleOnTheMainThreadWhileItMakesPromises) {
     constexpr int kWorkers = 8;
     constexpr int kTasks = 4000;
     const auto mainThread = std::this_thread::get_id();
-    Dispatcher::Process();  // the main thread is this one from now on
+    Frame();
 
     TaskQueue queue;
     std::vector<std::thread> workers;
@@ -97,6 +111,7 @@ TEST(PromiseStressTest, WorkersSettleOnTheMainThreadWhileItMakesPromises) {
     };
     // Value-less promises that the main thread resolves itself while a worker may be rejecting them.
     std::vector<Promise<>> contested;
+    std::size_t contestedCount = 0;
 
     for (int i = 0; i < kTasks; ++i) {
         const auto job = static_cast<Job>(i % 5);
@@ -133,6 +148,7 @@ TEST(PromiseStressTest, WorkersSettleOnTheMainThreadWhileItMakesPromises) {
                     ++deliveries;
                 });
                 contested.push_back(task.valueLess);
+                ++contestedCount;
                 break;
             case Job::DropPending:
                 task.chain = Promise<>::All(std::vector<IPromise<>>{
@@ -146,7 +162,7 @@ TEST(PromiseStressTest, WorkersSettleOnTheMainThreadWhileItMakesPromises) {
                 if (p.CurrentState() == PromiseState::Pending) p.Resolve();
             }
             contested.clear();
-            Dispatcher::Process();
+            Frame();
         }
     }
     for (auto& p : contested) {
@@ -155,11 +171,13 @@ TEST(PromiseStressTest, WorkersSettleOnTheMainThreadWhileItMakesPromises) {
     contested.clear();
     queue.Close();
     for (auto& w : workers) w.join();
-    Dispatcher::Process();  // every worker has posted by now
+    Frame();  // every worker has posted by now
 
     EXPECT_EQ(deliveries, expectedDeliveries);
     EXPECT_EQ(sum, expectedSum);
     EXPECT_FALSE(offMain) << "a callback ran off the main thread, or a dropped pending promise settled";
+    EXPECT_EQ(log().Messages(Platform::LogType::Error),
+              std::vector<std::string>(contestedCount, "Trying to reject promise with state: Resolved"));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "core/app/Dispatcher.h"
 
-#include "platform/base/Exception.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "promises/Promise.h"
 
 #include <atomic>
-#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -20,9 +23,12 @@ struct Queue {
     }
 
     std::atomic<std::thread::id> mainThread{};
+    std::atomic<Dispatcher*> instance{nullptr};
+    // Set after an append under the lock, read without it once per frame.
     std::atomic<bool> queued{false};
     std::mutex lock;
     std::vector<Dispatcher::Action> backlog;
+    // The batch being run; swapped with the backlog, so a steady stream of posts allocates nothing.
     std::vector<Dispatcher::Action> actions;
 };
 
@@ -34,6 +40,22 @@ Queue& TheQueue() {
 
 }  // namespace
 
+Dispatcher::~Dispatcher() {
+    auto* self = this;
+    TheQueue().instance.compare_exchange_strong(self, nullptr);
+}
+
+void Dispatcher::Initialize() {
+    auto& q = TheQueue();
+    if (q.instance.load()) return;
+    auto* object = Platform::GameObject::Create("Dispatcher");
+    auto* dispatcher = object->AddComponent<Dispatcher>();
+    // A new dispatcher learns the main thread anew at its first update.
+    q.mainThread.store(std::thread::id());
+    q.instance.store(dispatcher);
+    Platform::Object::DontDestroyOnLoad(object);
+}
+
 void Dispatcher::RunOnMainThread(Action action) {
     auto& q = TheQueue();
     std::lock_guard lock(q.lock);
@@ -43,14 +65,22 @@ void Dispatcher::RunOnMainThread(Action action) {
 
 bool Dispatcher::IsOnMainThread() noexcept {
     auto& q = TheQueue();
-    return q.mainThread.load(std::memory_order_acquire) == std::this_thread::get_id();
+    return q.instance.load() != nullptr && q.mainThread.load() == std::this_thread::get_id();
+}
+
+void Dispatcher::RunAsync(std::function<void()> action) {
+    std::thread([action = std::move(action)] {
+        try {
+            action();
+        } catch (...) {
+            Platform::Debug::LogException(std::current_exception());
+        }
+    }).detach();
 }
 
 void Dispatcher::Process() {
     auto& q = TheQueue();
-    if (q.mainThread.load(std::memory_order_relaxed) == std::thread::id()) {
-        q.mainThread.store(std::this_thread::get_id(), std::memory_order_release);
-    }
+    if (q.mainThread.load() == std::thread::id()) q.mainThread.store(std::this_thread::get_id());
     if (!q.queued.load()) return;
     {
         std::lock_guard lock(q.lock);
@@ -61,10 +91,20 @@ void Dispatcher::Process() {
         try {
             action();
         } catch (...) {
-            std::fprintf(stderr, "%s\n", Platform::Describe(std::current_exception()).ToString().c_str());
+            Platform::Debug::LogException(std::current_exception());
         }
     }
     q.actions.clear();
 }
+
+void Dispatcher::Update() { Process(); }
+
+namespace {
+
+// Before the first scene: the dispatcher's scene object, then the value-less promises of the start-up fill.
+const auto dispatcherHook = Platform::Engine::AddLoadHook(&Dispatcher::Initialize);
+const auto promiseHook = Platform::Engine::AddLoadHook(&detail::PromiseStartup::Run);
+
+}  // namespace
 
 }  // namespace OrvaneFramework
