@@ -68,9 +68,10 @@ void IPromise<T>::Catch(F&& action) const {
 }
 
 template <class T>
-template <detail::DoneCallback<T> F>
-requires std::copy_constructible<std::decay_t<F>>
-void IPromise<T>::Always(F&& action) const { core_->Always(std::forward<F>(action)); }
+template <detail::AlwaysCallback<T> F>
+void IPromise<T>::Always(F&& action) const {
+    core_->Always(std::forward<F>(action));
+}
 
 template <class T>
 template <class S, class E>

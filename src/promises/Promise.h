@@ -22,13 +22,15 @@ template <class F, class T>
 concept DoneCallback = (std::is_void_v<T> && std::is_invocable_v<std::decay_t<F>&>) ||
                        (!std::is_void_v<T> && std::is_invocable_v<std::decay_t<F>&, const ResultSlot<T>&>);
 
-template <class F>
-concept ProgressCallback = std::is_invocable_v < std::decay_t<F>
-&, float > ;
+// Always keeps one copy for each outcome.
+template <class F, class T>
+concept AlwaysCallback = DoneCallback<F, T> && std::copy_constructible<std::decay_t<F>>;
 
 template <class F>
-concept FailCallback = std::is_invocable_v < std::decay_t<F>
-&, const std::exception_ptr& > ;
+concept ProgressCallback = (std::invocable<std::decay_t<F>&, float>);
+
+template <class F>
+concept FailCallback = (std::invocable<std::decay_t<F>&, const std::exception_ptr&>);
 
 // Runs the start-up fill of the value-less pool (an engine load hook).
 struct PromiseStartup {
@@ -52,8 +54,6 @@ template <class T = void>
 class IPromise {
 public:
     using ValueType = T;
-    // What a Done or Always callback is called with: nothing for IPromise<>, const T& otherwise.
-    using DoneSignature = typename detail::PromiseCore<T>::DoneSignature;
 
     // An empty handle, refers to no promise.
     IPromise() noexcept = default;
@@ -73,8 +73,7 @@ public:
     void Progress(F&& action) const;
     template <detail::FailCallback F>
     void Catch(F&& action) const;
-    template <detail::DoneCallback<T> F>
-    requires std::copy_constructible<std::decay_t<F>>
+    template <detail::AlwaysCallback<T> F>
     void Always(F&& action) const;
 
     // A new value-less promise that reports this one's progress, resolves after onSuccess ran and is rejected
@@ -95,7 +94,7 @@ protected:
 template <class T>
 class Promise : public IPromise<T> {
 public:
-    static constexpr std::int32_t POOL_CAPACITY = 8;
+    // Callbacks of each kind that a promise keeps without allocating.
     static constexpr std::int32_t ACTIONS_CAPACITY = detail::CallbackList<void()>::kInlineCount;
 
     // An empty handle; promises are made by Create.
@@ -124,6 +123,7 @@ private:
 template <>
 class Promise<void> : public IPromise<void> {
 public:
+    // The start-up fill of the value-less pool.
     static constexpr std::int32_t POOL_CAPACITY = 8;
     static constexpr std::int32_t ACTIONS_CAPACITY = detail::CallbackList<void()>::kInlineCount;
 

@@ -36,12 +36,13 @@ public:
         RunAsync([action = std::move(action), state = std::move(state)]() mutable { action(std::move(state)); });
     }
 
+protected:
+    void Update() override;
+
+private:
     // The per-frame step: records the main thread the first time, then runs the queued batch. Each action runs
     // guarded: what it throws goes to the engine log as an exception entry and the batch goes on.
     static void Process();
-
-protected:
-    void Update() override;
 };
 
 }  // namespace OrvaneFramework
