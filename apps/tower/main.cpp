@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 
+#include "platform/base/Exception.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/scene/DesktopLoop.h"
 
 #include <cstdio>
 #include <iostream>
@@ -13,7 +15,23 @@ struct Options {
     bool headless = false;
     std::optional<long> frames;
     std::string dataDir;
+    Platform::Render::PixelSize window{540, 960};
+    std::string screenshot;
 };
+
+// "WxH" with both sides positive.
+std::string ParseWindowSize(const std::string& text, Platform::Render::PixelSize& size) {
+    int width = 0;
+    int height = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width <= 0 ||
+        height <= 0) {
+        return "expected WIDTHxHEIGHT, such as 540x960";
+    }
+    size = {width, height};
+    return {};
+}
 
 }  // namespace
 
@@ -23,6 +41,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a window (the frame loop only)");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", options.dataDir, "Folder for settings, caches and logs");
+    std::string window = "540x960";
+    cli.add_option("--window", window, "Window size in pixels, WIDTHxHEIGHT (default 540x960)")
+        ->check([&](const std::string& text) { return ParseWindowSize(text, options.window); });
+    auto* screenshot = cli.add_option("--screenshot", options.screenshot,
+                                      "Write frame N of --frames N to this PNG file (no display needed)");
+    screenshot->needs("--frames");
 
     try {
         cli.parse(argc, argv);
@@ -34,16 +58,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (options.headless) {
-        Platform::EngineOptions engineOptions;
-        engineOptions.dataFolder = options.dataDir;
-        Platform::Engine& engine = Platform::Engine::Reset(std::move(engineOptions));
-        engine.Boot();
-        constexpr float kFrameTime = 1.0f / 60.0f;
-        for (long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
-            engine.Frame(kFrameTime);
-        }
-        Platform::Engine::Shutdown();
+    if (!options.headless && options.screenshot.empty() && !Platform::Render::Renderer::HasDisplay()) {
+        std::cerr << "tower: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless, or "
+                     "draw offscreen with --screenshot FILE --frames N\n";
+        return 2;
     }
-    return 0;
+
+    Platform::EngineOptions engineOptions;
+    engineOptions.dataFolder = options.dataDir;
+    Platform::Engine& engine = Platform::Engine::Reset(std::move(engineOptions));
+    Platform::Render::DesktopOptions desktop;
+    desktop.headless = options.headless;
+    desktop.frames = options.frames;
+    desktop.windowSize = options.window;
+    desktop.screenshot = options.screenshot;
+    int code = 0;
+    try {
+        code = Platform::Render::RunDesktop(engine, desktop);
+    } catch (const Platform::Exception& e) {
+        std::cerr << "tower: " << e.Message() << "\n";
+        code = 1;
+    }
+    Platform::Engine::Shutdown();
+    return code;
 }

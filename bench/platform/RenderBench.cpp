@@ -17,7 +17,7 @@ using namespace Platform::Render;
 Frame GameLikeFrame(const IFontMetrics& metrics) {
     Frame frame;
     frame.background = Background::Vertical({0.1f, 0.2f, 0.6f}, {0.9f, 0.5f, 0.2f});
-    Camera camera;
+    CameraView camera;
     camera.position = {-1.33f, 9, -15};
     camera.rotation = Quaternion::Euler(43, 6.383f, 0.083f);
     camera.fieldOfView = 66.1f;

@@ -6,7 +6,33 @@
 
 namespace Platform::Audio {
 
+namespace {
+
+std::unique_ptr<AudioSystem>& Installed() {
+    static std::unique_ptr<AudioSystem> system;
+    return system;
+}
+
+}  // namespace
+
 AudioSystem::AudioSystem() = default;
+
+AudioSystem& AudioSystem::Current() {
+    auto& system = Installed();
+    if (!system) system = CreateHeadless();
+    return *system;
+}
+
+void AudioSystem::Install(std::unique_ptr<AudioSystem> system) {
+    // Players may still hold the old system: it lives on, silent and without its device.
+    static std::vector<std::unique_ptr<AudioSystem>> retired;
+    if (auto& old = Installed()) {
+        old->mixer_.StopAll();
+        old->output_ = detail::CreateNullOutput(old->mixer_);
+        retired.push_back(std::move(old));
+    }
+    Installed() = std::move(system);
+}
 
 AudioSystem::~AudioSystem() = default;
 

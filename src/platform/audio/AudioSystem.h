@@ -35,6 +35,12 @@ public:
     // `log` (standard error when none is given).
     static std::unique_ptr<AudioSystem> CreateDevice(Log log = {});
 
+    // The system the engine's audio sources play through: headless until one is installed.
+    static AudioSystem& Current();
+    // Replaces the current system. The old one stops its sounds and closes its device, and stays silent for
+    // the players that still hold it.
+    static void Install(std::unique_ptr<AudioSystem> system);
+
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

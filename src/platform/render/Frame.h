@@ -20,7 +20,7 @@
 namespace Platform::Render {
 
 // A perspective camera at a place in the world, looking along its own +Z with its +Y up.
-struct Camera {
+struct CameraView {
     Vector3 position{};
     Quaternion rotation{};
     // Vertical, in degrees.
@@ -146,7 +146,7 @@ struct Frame {
     Color clearColor = Color::black();
     std::optional<Background> background{};
     // Without a camera no meshes or sprites are drawn.
-    std::optional<Camera> camera{};
+    std::optional<CameraView> camera{};
     std::optional<DirectionalLight> light{};
     Color ambientLight{0.35f, 0.35f, 0.35f, 1};
     std::vector<MeshDraw> meshes{};

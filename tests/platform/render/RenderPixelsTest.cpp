@@ -65,7 +65,7 @@ struct FixtureScene {
     explicit FixtureScene(const IFontMetrics& metrics) {
         frame.clearColor = Color::black();
         frame.background = Background::Vertical(bottom, top);
-        Camera camera;
+        CameraView camera;
         camera.position = {0, 4, -9};
         camera.rotation = Quaternion::Euler(25, 0, 0);
         frame.camera = camera;
@@ -150,7 +150,7 @@ TEST(RenderPixelsTest, FixtureSceneToPng) {
 TEST(RenderPixelsTest, NearerTrianglesCoverFartherOnes) {
     auto renderer = Offscreen({100, 100});
     Frame frame;
-    frame.camera = Camera{.position = {0, 0, -5}};
+    frame.camera = CameraView{.position = {0, 0, -5}};
     const auto box = std::make_shared<const Mesh>(Meshes::Box());
     // Handed in nearest first: drawing in that order would hide the near box.
     frame.meshes.push_back({.mesh = box, .color = Color::red(), .lit = false});

@@ -9,7 +9,7 @@ namespace {
 
 Frame LookingForward(Vector3 position = {0, 0, -5}) {
     Frame frame;
-    Camera camera;
+    CameraView camera;
     camera.position = position;
     camera.fieldOfView = 60;
     frame.camera = camera;
@@ -18,8 +18,8 @@ Frame LookingForward(Vector3 position = {0, 0, -5}) {
 
 std::shared_ptr<const Mesh> Share(Mesh mesh) { return std::make_shared<const Mesh>(std::move(mesh)); }
 
-TEST(CameraTest, WorldToScreenPointFollowsTheEngineConventions) {
-    Camera camera;
+TEST(CameraViewTest, WorldToScreenPointFollowsTheEngineConventions) {
+    CameraView camera;
     camera.fieldOfView = 90;
     const PixelSize screen{200, 100};
     struct Case {

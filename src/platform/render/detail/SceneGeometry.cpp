@@ -67,7 +67,7 @@ std::uint32_t ScenePipeline::TextureIndex(const std::shared_ptr<const Texture>& 
 
 void ScenePipeline::Append(const Frame& frame, PixelSize screen, DrawList& out, RenderStats& stats) {
     if (!frame.camera || screen.width <= 0 || screen.height <= 0) return;
-    const Camera& camera = *frame.camera;
+    const CameraView& camera = *frame.camera;
     screen_ = screen;
     view_ = camera.worldToCameraMatrix();
     nearPlane_ = camera.nearClipPlane;

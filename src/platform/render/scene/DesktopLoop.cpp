@@ -1,0 +1,89 @@
+#include "platform/render/scene/DesktopLoop.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/detail/EngineCore.h"
+#include "platform/render/scene/SceneRenderer.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace Platform::Render {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+// A longer real frame (a stall, a debugger) counts as this much.
+constexpr float kLongestFrame = 0.1f;
+
+void Deliver(Engine& engine, const WindowEvent& event) {
+    switch (event.type) {
+        case WindowEvent::Type::FocusLost:
+            engine.SendApplicationFocus(false);
+            engine.SendApplicationPause(true);
+            break;
+        case WindowEvent::Type::FocusGained:
+            engine.SendApplicationFocus(true);
+            engine.SendApplicationPause(false);
+            break;
+        case WindowEvent::Type::CloseRequested: engine.core().RequestQuit(); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+int RunDesktop(Engine& engine, const DesktopOptions& options) {
+    const bool window = !options.headless || !options.screenshot.empty();
+    // Simulated time keeps a screenshot the same from run to run.
+    const bool paced = window && options.screenshot.empty();
+    Audio::AudioSystem::Install(
+        paced ? Audio::AudioSystem::CreateDevice([](const std::string& line) { Debug::LogWarning(line); })
+              : Audio::AudioSystem::CreateHeadless());
+
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<SceneRenderer> view;
+    if (window) {
+        WindowOptions windowOptions;
+        windowOptions.size = options.windowSize;
+        windowOptions.offscreen = options.headless;
+        renderer = Renderer::CreateWindow(windowOptions);
+        view = std::make_unique<SceneRenderer>(engine, *renderer);
+        if (!options.screenshot.empty())
+            view->ScreenshotAt(static_cast<int>(options.frames.value_or(1)), options.screenshot);
+    }
+    if (!engine.booted()) engine.Boot();
+
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrameTime));
+    auto last = Clock::now();
+    auto next = last + step;
+    for (long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+        if (renderer) {
+            for (const WindowEvent& event : renderer->PollEvents()) Deliver(engine, event);
+            if (engine.quitRequested()) break;
+        }
+        float dt = kFrameTime;
+        if (paced) {
+            const auto now = Clock::now();
+            dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
+            last = now;
+        }
+        engine.Frame(dt);
+        if (paced) {
+            std::this_thread::sleep_until(next);
+            next = std::max(next + step, Clock::now());
+        }
+    }
+    const bool missingScreenshot = view && !options.screenshot.empty() && !view->screenshotWritten();
+    view.reset();
+    if (missingScreenshot) {
+        Debug::LogError("No screenshot was written to " + options.screenshot);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace Platform::Render

@@ -1,0 +1,33 @@
+#pragma once
+
+// The program's frame loop on the desktop: the sound device, the window (or an offscreen one), the scene drawn
+// in every frame's render phase, the window's events handed to the engine, and frames paced at 60 a second.
+// Headless there is no window and no sound device, and frames run back to back.
+
+#include "platform/render/Renderer.h"
+
+#include <optional>
+#include <string>
+
+namespace Platform {
+class Engine;
+}
+
+namespace Platform::Render {
+
+struct DesktopOptions {
+    // No window, no sound device.
+    bool headless = false;
+    // Run this many frames, then stop; none: until the engine quits.
+    std::optional<long> frames;
+    PixelSize windowSize{540, 960};
+    // Write the last frame (--frames) to this PNG file; the frames then run back to back in simulated time,
+    // offscreen when headless.
+    std::string screenshot;
+};
+
+// Boots the engine when it has not been booted, runs it and answers the process's exit code. Throws
+// InvalidOperationException when the window cannot be opened.
+int RunDesktop(Engine& engine, const DesktopOptions& options);
+
+}  // namespace Platform::Render
