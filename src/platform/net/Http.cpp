@@ -1,0 +1,31 @@
+#include "platform/net/Http.h"
+
+#include "platform/net/CurlHttpClient.h"
+
+namespace Platform::Net {
+
+namespace {
+std::shared_ptr<IHttpClient>& Current() {
+    static std::shared_ptr<IHttpClient> client;
+    return client;
+}
+}  // namespace
+
+IHttpClient& Http::Client() {
+    auto& client = Current();
+    if (!client) client = std::make_shared<CurlHttpClient>();
+    return *client;
+}
+
+void Http::SetClient(std::shared_ptr<IHttpClient> client) { Current() = std::move(client); }
+
+std::shared_ptr<WebRequest> Http::Send(Request request, Completion onComplete) {
+    return Client().Send(std::move(request), std::move(onComplete));
+}
+
+std::size_t Http::Drain() {
+    const auto& client = Current();
+    return client ? client->Drain() : 0;
+}
+
+}  // namespace Platform::Net
