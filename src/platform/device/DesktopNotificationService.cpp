@@ -4,12 +4,12 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "platform/base/Exception.h"
+#include "platform/engine/Debug.h"
 #include "platform/json/Json.h"
 
 namespace Platform::Device {
@@ -52,7 +52,7 @@ bool EraseFirst(std::vector<DeviceNotification>& list, Pred pred) {
 DesktopNotificationService::DesktopNotificationService(DesktopNotificationOptions options)
     : options_(std::move(options)) {
     if (!options_.clock) options_.clock = &SystemUnixSeconds;
-    if (!options_.log) options_.log = [](std::string_view line) { std::cerr << line << '\n'; };
+    if (!options_.log) options_.log = [](std::string_view line) { Debug::Log(line); };
 }
 
 void DesktopNotificationService::Initialize() {

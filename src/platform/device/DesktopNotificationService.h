@@ -21,7 +21,7 @@ struct DesktopNotificationOptions {
     std::filesystem::path folder;
     // The device clock in unix seconds; empty: the system clock.
     std::function<std::int64_t()> clock;
-    // Receives every line the service writes; empty: standard error.
+    // Receives every line the service writes; empty: the engine log.
     std::function<void(std::string_view)> log;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/device/NotificationService.h"
 
 #include "platform/device/DesktopNotificationService.h"
+#include "platform/engine/Engine.h"
 
 namespace Platform::Device {
 
@@ -9,6 +10,10 @@ std::shared_ptr<INotificationService>& Current() {
     static std::shared_ptr<INotificationService> service;
     return service;
 }
+
+// Due notifications arrive on the main thread, before the frame's updates.
+const Engine::HookId kUpdateEachFrame = Engine::AddLoadHook(
+    [] { Engine::Instance().AddFrameHook(FramePhase::EarlyUpdate, [] { Notifications::Update(); }); });
 }  // namespace
 
 INotificationService& Notifications::Service() {

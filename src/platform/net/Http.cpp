@@ -1,5 +1,6 @@
 #include "platform/net/Http.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
 
 namespace Platform::Net {
@@ -9,6 +10,10 @@ std::shared_ptr<IHttpClient>& Current() {
     static std::shared_ptr<IHttpClient> client;
     return client;
 }
+
+// Finished requests reach the system on the main thread, before the frame's updates.
+const Engine::HookId kDrainEachFrame =
+    Engine::AddLoadHook([] { Engine::Instance().AddFrameHook(FramePhase::EarlyUpdate, [] { Http::Drain(); }); });
 }  // namespace
 
 IHttpClient& Http::Client() {

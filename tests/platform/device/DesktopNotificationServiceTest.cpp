@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Exception.h"
+#include "support/HeadlessEngine.h"
 
 namespace Platform::Device {
 namespace {
@@ -232,15 +233,27 @@ TEST_F(DesktopNotificationServiceTest, MisuseIsRefused) {
     EXPECT_EQ(service->Channels()[0].name, "Renamed");
 }
 
-TEST(NotificationsTest, TheInstalledServiceIsTheOneInUse) {
-    auto service = std::make_shared<DesktopNotificationService>(Options({}, [] { return kStart; }));
+TEST(NotificationsTest, TheEngineLoopShowsWhatIsDueAndTheEngineLogTellsOfIt) {
+    Testing::HeadlessEngine headless;
+    std::int64_t now = kStart;
+    DesktopNotificationOptions options;
+    options.clock = [&] { return now; };
+    auto service = std::make_shared<DesktopNotificationService>(options);
     Notifications::SetService(service);
     EXPECT_EQ(&Notifications::Service(), service.get());
-    Notifications::Service().Initialize();
-    Notifications::Service().RegisterChannel(Channel("main"));
-    Notifications::Service().Send(Note("a", kStart), "main");
-    Notifications::Update();
-    EXPECT_EQ(service->Displayed().size(), 1u);
+    service->Initialize();
+    service->RegisterChannel(Channel("main"));
+    int arrivals = 0;
+    service->NotificationArrived.Add([&](const ArrivedNotification&) { ++arrivals; });
+    const int id = service->Send(Note("a", kStart + 1), "main");
+
+    headless.Frame();
+    EXPECT_EQ(arrivals, 0);
+    now = kStart + 1;
+    headless.Frame();
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_TRUE(headless.log().Contains(LogType::Log,
+                                        "Notification " + std::to_string(id) + " shown on channel main: a - a text"));
     Notifications::SetService(nullptr);
 }
 

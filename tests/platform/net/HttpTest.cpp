@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/net/detail/RequestControl.h"
+#include "support/HeadlessEngine.h"
 
 namespace Platform::Net {
 namespace {
@@ -39,6 +40,21 @@ TEST(HttpTest, TheInstalledClientSendsAndDrains) {
     EXPECT_TRUE(request->isDone());
     Http::SetClient(nullptr);
     EXPECT_NE(&Http::Client(), client.get());
+}
+
+TEST(HttpTest, TheEngineLoopDrainsTheClientEveryFrame) {
+    Testing::HeadlessEngine headless;
+    auto client = std::make_shared<RecordingClient>();
+    Http::SetClient(client);
+    int completions = 0;
+    Http::Send(Request::Get("http://example.invalid/"), [&](const WebRequest&) { ++completions; });
+    EXPECT_EQ(completions, 0);
+    headless.Frame();
+    EXPECT_EQ(completions, 1);
+    Http::Send(Request::Get("http://example.invalid/"), [&](const WebRequest&) { ++completions; });
+    headless.Frame();
+    EXPECT_EQ(completions, 2);
+    Http::SetClient(nullptr);
 }
 
 }  // namespace
