@@ -18,11 +18,11 @@ namespace Platform::Device {
 
 struct DesktopNotificationOptions {
     // Where notifications.json lives; empty: nothing is kept on disk.
-    std::filesystem::path folder;
+    std::filesystem::path folder{};
     // The device clock in unix seconds; empty: the system clock.
-    std::function<std::int64_t()> clock;
+    std::function<std::int64_t()> clock{};
     // Receives every line the service writes; empty: the engine log.
-    std::function<void(std::string_view)> log;
+    std::function<void(std::string_view)> log{};
 };
 
 // A notification the device holds, scheduled or shown.

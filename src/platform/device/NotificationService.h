@@ -22,16 +22,17 @@ namespace Platform::Device {
 // The importance levels of a channel, by the device's numbers.
 enum class ChannelImportance { None = 0, Min = 1, Low = 2, Default = 3, High = 4 };
 
+// Fields left out of a designated initializer take these values.
 struct NotificationChannel {
-    std::string id;
-    std::string name;
-    std::string description;
+    std::string id{};
+    std::string name{};
+    std::string description{};
     ChannelImportance importance = ChannelImportance::Default;
     bool canBypassDnd = false;
     bool canShowBadge = false;
     bool enableLights = false;
     bool enableVibration = false;
-    std::vector<std::int64_t> vibrationPattern;
+    std::vector<std::int64_t> vibrationPattern{};
     // The device's numbers: 1 public, 0 private, -1 secret.
     int lockScreenVisibility = 0;
 };

@@ -235,7 +235,12 @@ private:
         for (const auto& [name, value] : request.headers) {
             // "Name:" would remove curl's own header of that name; "Name;" sends it empty.
             const std::string line = value.empty() ? name + ";" : name + ": " + value;
-            transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+            curl_slist* longer = curl_slist_append(transfer->headers, line.c_str());
+            if (longer == nullptr) {
+                Finish(*transfer, CURLE_OUT_OF_MEMORY);
+                return;
+            }
+            transfer->headers = longer;
         }
         CURL* easy = transfer->easy;
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
@@ -290,9 +295,9 @@ private:
     std::vector<std::unique_ptr<Transfer>> active_;
 };
 
-CurlHttpClient::CurlHttpClient(HttpClientOptions options) : options_(options) {
+CurlHttpClient::CurlHttpClient(HttpClientOptions options) {
     InitCurlOnce();
-    worker_ = std::make_shared<Worker>(options_);
+    worker_ = std::make_shared<Worker>(options);
     worker_->Start();
 }
 

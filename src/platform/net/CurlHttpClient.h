@@ -28,12 +28,9 @@ public:
     std::shared_ptr<WebRequest> Send(Request request, Completion onComplete = {}) override;
     std::size_t Drain() override;
 
-    const HttpClientOptions& options() const noexcept { return options_; }
-
 private:
     class Worker;
 
-    HttpClientOptions options_;
     std::shared_ptr<Worker> worker_;
 };
 

@@ -24,18 +24,11 @@ Notification Note(std::string title, std::int64_t fireTime, std::string intentDa
 }
 
 NotificationChannel Channel(std::string id, std::string name = {}) {
-    NotificationChannel channel;
-    channel.id = std::move(id);
-    channel.name = std::move(name);
-    return channel;
+    return {.id = std::move(id), .name = std::move(name)};
 }
 
 DesktopNotificationOptions Options(std::filesystem::path folder, std::function<std::int64_t()> clock) {
-    DesktopNotificationOptions options;
-    options.folder = std::move(folder);
-    options.clock = std::move(clock);
-    options.log = [](std::string_view) {};
-    return options;
+    return {.folder = std::move(folder), .clock = std::move(clock), .log = [](std::string_view) {}};
 }
 
 class DesktopNotificationServiceTest : public ::testing::Test {
@@ -236,9 +229,8 @@ TEST_F(DesktopNotificationServiceTest, MisuseIsRefused) {
 TEST(NotificationsTest, TheEngineLoopShowsWhatIsDueAndTheEngineLogTellsOfIt) {
     Testing::HeadlessEngine headless;
     std::int64_t now = kStart;
-    DesktopNotificationOptions options;
-    options.clock = [&] { return now; };
-    auto service = std::make_shared<DesktopNotificationService>(options);
+    auto service =
+        std::make_shared<DesktopNotificationService>(DesktopNotificationOptions{.clock = [&] { return now; }});
     Notifications::SetService(service);
     EXPECT_EQ(&Notifications::Service(), service.get());
     service->Initialize();

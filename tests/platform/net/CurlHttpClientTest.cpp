@@ -176,6 +176,8 @@ TEST_F(CurlHttpClientTest, RedirectsBetweenHttpAddressesAreFollowed) {
     const auto request = Fetch(Request::Get(server.Url("/redirect?to=" + server.Url("/text"))));
     EXPECT_EQ(request->responseCode(), 200);
     EXPECT_EQ(request->text(), "hello");
+    EXPECT_EQ(server.RequestCount("/redirect"), 1u);
+    EXPECT_EQ(server.RequestCount("/text"), 1u);
 }
 
 TEST_F(CurlHttpClientTest, ASlowServerRunsIntoTheTimeOut) {
