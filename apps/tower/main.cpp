@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
 
     Platform::EngineOptions engineOptions;
     engineOptions.dataFolder = options.dataDir;
+    engineOptions.persistentSettings = true;
     Platform::Engine& engine = Platform::Engine::Reset(std::move(engineOptions));
     Platform::Render::DesktopOptions desktop;
     desktop.headless = options.headless;

@@ -1,5 +1,7 @@
 #include "HeadlessEngine.h"
 
+#include "platform/engine/Time.h"
+
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -20,7 +22,18 @@ HeadlessEngine::HeadlessEngine(HeadlessOptions options)
     : dataFolder_(MakeTempFolder()), log_(std::make_shared<LogCapture>()) {
     Debug::AddHandler(log_);
     if (options.engine.dataFolder.empty()) options.engine.dataFolder = dataFolder_;
+    if (!options.engine.openUrl) {
+        options.engine.openUrl = [urls = openedUrls_](const std::string& url) { urls->push_back(url); };
+    }
+    if (!options.engine.deviceClock) options.engine.deviceClock = deviceClock_;
     engine_ = &Engine::Reset(std::move(options.engine));
+    // The device clock moves on with the real time of each frame.
+    engine_->AddFrameHook(FramePhase::Input, [this] {
+        pendingMilliseconds_ += static_cast<double>(Time::unscaledDeltaTime()) * 1000.0;
+        const auto whole = static_cast<std::int64_t>(pendingMilliseconds_);
+        deviceClock_->Advance(whole);
+        pendingMilliseconds_ -= static_cast<double>(whole);
+    });
     if (options.boot) engine_->Boot(options.firstScene);
 }
 

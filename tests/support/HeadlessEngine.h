@@ -1,7 +1,8 @@
 #pragma once
 
 // The headless engine for tests: a fresh engine per test (in-memory stored settings, a data folder of its own that
-// is removed afterwards), a fake clock driven by Frame(dt), and the engine log captured.
+// is removed afterwards), a fake clock driven by Frame(dt) (the device clock moves with it), scripted input, the
+// addresses that OpenURL would open, and the engine log captured.
 //
 //     class MyTest : public Platform::Testing::EngineTest {};
 //     TEST_F(MyTest, Blinks) {
@@ -17,9 +18,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/DeviceClock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 
 namespace Platform::Testing {
 
@@ -44,10 +48,27 @@ public:
     void Frames(int count, float realDeltaTime = kFrameTime);
     LogCapture& log() { return *log_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // What Application::OpenURL handed on, in order.
+    const std::vector<std::string>& openedUrls() const { return *openedUrls_; }
+    FakeDeviceClock& deviceClock() { return *deviceClock_; }
+
+    // Input for the next frame.
+    void PressKey(KeyCode key) {
+        Input::FeedKey(key, true);
+        Input::FeedKey(key, false);
+    }
+    void PointerDown(const Vector2& position) {
+        Input::FeedMousePosition(position);
+        Input::FeedMouseButton(0, true);
+    }
+    void PointerUp() { Input::FeedMouseButton(0, false); }
 
 private:
     std::filesystem::path dataFolder_;
     std::shared_ptr<LogCapture> log_;
+    std::shared_ptr<std::vector<std::string>> openedUrls_ = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<FakeDeviceClock> deviceClock_ = std::make_shared<FakeDeviceClock>();
+    double pendingMilliseconds_ = 0;
     Engine* engine_ = nullptr;
 };
 
@@ -63,6 +84,7 @@ protected:
     void Frame(float realDeltaTime = kFrameTime) { headless_->Frame(realDeltaTime); }
     void Frames(int count, float realDeltaTime = kFrameTime) { headless_->Frames(count, realDeltaTime); }
     LogCapture& log() { return headless_->log(); }
+    const std::vector<std::string>& openedUrls() const { return headless_->openedUrls(); }
 
 private:
     std::unique_ptr<HeadlessEngine> headless_;

@@ -65,6 +65,7 @@ void Engine::SendApplicationPause(bool paused) {
 }
 
 void Engine::SendApplicationFocus(bool focused) {
+    core_->focused = focused;
     core_->ForEachActiveBehaviour([&](Behaviour& b) { EngineAccess::OnApplicationFocus(b, focused); });
 }
 
@@ -98,7 +99,13 @@ namespace detail {
 
 EngineCore& Core() { return Engine::Instance().core(); }
 
-EngineCore::EngineCore(EngineOptions opts) : options(std::move(opts)) {
+EngineCore::EngineCore(EngineOptions opts)
+    : options(std::move(opts)),
+      dataFolder(options.dataFolder.empty() ? std::filesystem::path(Application::DefaultDataFolder())
+                                            : options.dataFolder),
+      settings(options.persistentSettings ? SettingsStore::Open(dataFolder / "settings.db")
+                                          : SettingsStore::InMemory()),
+      deviceClock(options.deviceClock ? options.deviceClock : std::make_shared<SystemDeviceClock>()) {
     keptScene.handle = NewSceneHandle();
     keptScene.name = "DontDestroyOnLoad";
     auto first = std::make_unique<SceneData>();
@@ -119,14 +126,17 @@ void EngineCore::Teardown() {
     }
     StopAllRoutines();
     routines_.clear();
+    resourceCache.clear();
     for (auto& scene : scenes) scene->roots.clear();
     keptScene.roots.clear();
     outsideRoots.clear();
     assets.clear();
     behaviours_.clear();
+    nextFrame.clear();
     pendingStarts_.clear();
     destroyQueue_.clear();
     timedDestroys_.clear();
+    settings->Save();
 }
 
 void EngineCore::Boot(std::string_view firstScene) {
@@ -167,6 +177,7 @@ void EngineCore::Frame(float realDeltaTime) {
     clock.time += clock.deltaTime;
     clock.unscaledTime += realDeltaTime;
     clock.realtime += realDeltaTime;
+    input.BeginFrame();
     RunHooks(FramePhase::Input);
 
     clock.fixedAccumulator += clock.deltaTime;
@@ -181,6 +192,7 @@ void EngineCore::Frame(float realDeltaTime) {
     }
 
     RunPendingStarts();
+    for (auto& action : std::exchange(nextFrame, {})) Guarded(action);
     RunHooks(FramePhase::EarlyUpdate);
     ForEachUpdatable([](Behaviour& b) { EngineAccess::Update(b); });
     ResumeRoutines(false);
@@ -236,6 +248,7 @@ void EngineCore::RequestQuit() {
 void EngineCore::DeliverQuit() {
     quitDelivered = true;
     ForEachActiveBehaviour([](Behaviour& b) { EngineAccess::OnApplicationQuit(b); });
+    settings->Save();
 }
 
 }  // namespace detail

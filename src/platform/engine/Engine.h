@@ -28,8 +28,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/DeviceClock.h"
 
 namespace Platform {
 
@@ -47,6 +51,15 @@ struct EngineOptions {
     // True: settings.db in the data folder. False: settings in memory only (tests, and the engine that
     // Instance() makes on its own, which never writes to disk).
     bool persistentSettings = false;
+    // Opens an address that passed the http/https check; empty: xdg-open without a shell.
+    std::function<void(const std::string& url)> openUrl;
+    // Answers advertising-identifier requests; empty: the data folder's identifier, in the next frame.
+    std::function<void(AdvertisingIdentifierCallback callback)> advertisingIdentifier;
+    // Empty: the system clock.
+    std::shared_ptr<IDeviceClock> deviceClock;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    // Empty: from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+    std::optional<SystemLanguage> systemLanguage;
 };
 
 class Engine {

@@ -60,7 +60,7 @@ AsyncOperation SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode
     auto state = EngineAccess::NewOperationState();
     using Kind = detail::SceneOperation::Kind;
     detail::Core().QueueSceneOperation(
-        {mode == LoadSceneMode::Single ? Kind::Load : Kind::LoadAdditive, std::string(name), state});
+        {mode == LoadSceneMode::Single ? Kind::Load : Kind::LoadAdditive, std::string(name), state, {}});
     return EngineAccess::MakeOperation(state);
 }
 
@@ -75,7 +75,7 @@ AsyncOperation SceneManager::UnloadSceneAsync(std::string_view name) {
         return {};
     }
     auto state = EngineAccess::NewOperationState();
-    core.QueueSceneOperation({detail::SceneOperation::Kind::Unload, std::string(name), state});
+    core.QueueSceneOperation({detail::SceneOperation::Kind::Unload, std::string(name), state, {}});
     return EngineAccess::MakeOperation(state);
 }
 
@@ -196,6 +196,7 @@ void EngineCore::ProcessSceneOperations() {
                 if (activeScene == scene) activeScene = scenes.front().get();
                 break;
             }
+            case SceneOperation::Kind::Barrier: Guarded(operation.work); break;
         }
         operation.state->done = true;
     }

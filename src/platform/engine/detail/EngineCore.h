@@ -4,10 +4,12 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Math.h"
@@ -15,6 +17,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
 
@@ -24,6 +27,8 @@ namespace Platform {
 struct EngineAccess {
     static GameObject& Object(Component& c) { return *c.gameObject_; }
     static detail::Liveness& Life(Platform::Object& o) { return *o.liveness_; }
+    // The object's own share of its liveness plus one per handle to it.
+    static long LifeCount(const Platform::Object& o) { return o.liveness_.use_count(); }
     static GameObject* NewObject(std::string name) { return new GameObject(std::move(name)); }
     static std::vector<std::unique_ptr<Component>>& Components(GameObject& o) { return o.components_; }
     static std::vector<std::unique_ptr<GameObject>>& Children(GameObject& o) { return o.children_; }
@@ -134,10 +139,40 @@ struct TimedDestroy {
     double due = 0;
 };
 
+struct InputState {
+    struct Event {
+        enum class Kind { Key, Button, Position, Scroll } kind;
+        int code = 0;
+        bool down = false;
+        Vector2 value;
+    };
+    static constexpr int kKeys = 512;
+    static constexpr int kButtons = 3;
+    std::vector<Event> queue;
+    std::vector<bool> held = std::vector<bool>(kKeys);
+    std::vector<bool> pressed = std::vector<bool>(kKeys);
+    std::vector<bool> released = std::vector<bool>(kKeys);
+    bool buttonHeld[kButtons] = {};
+    bool buttonPressed[kButtons] = {};
+    bool buttonReleased[kButtons] = {};
+    bool anyPressed = false;
+    Vector2 position;
+    Vector2 scroll;
+
+    void BeginFrame();
+};
+
+struct ResourceEntry {
+    ObjectPtr<Platform::Object> product;
+    bool failed = false;
+};
+
 struct SceneOperation {
-    enum class Kind { Load, LoadAdditive, Unload } kind = Kind::Load;
+    // A barrier runs its work once the operations before it are done.
+    enum class Kind { Load, LoadAdditive, Unload, Barrier } kind = Kind::Load;
     std::string name;
     std::shared_ptr<AsyncOperationState> state;
+    std::function<void()> work;
 };
 
 class EngineCore {
@@ -225,6 +260,18 @@ public:
     std::vector<std::unique_ptr<GameObject>> outsideRoots;
     // Assets: loaded resources and objects made in code that are not scene objects.
     std::vector<std::unique_ptr<Platform::Object>> assets;
+    std::filesystem::path dataFolder;
+    std::unique_ptr<SettingsStore> settings;
+    std::shared_ptr<IDeviceClock> deviceClock;
+    InputState input;
+    // Work for the main thread at the next frame's EarlyUpdate (advertising-id answers).
+    std::vector<std::function<void()>> nextFrame;
+    int targetFrameRate = -1;
+    int sleepTimeout = -2;
+    bool focused = true;
+    std::string clipboard;
+    // Resources by source ("kind:file" or "kind:registration").
+    std::unordered_map<std::string, ResourceEntry> resourceCache;
 
 private:
     void RunPendingStarts();
