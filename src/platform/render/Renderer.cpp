@@ -47,7 +47,7 @@ void Renderer::Draw(const Frame& frame) {
     const PixelSize screen = backend_->outputSize();
     detail::DrawList& list = *list_;
     list.Clear();
-    if (frame.background) detail::AppendBackground(*frame.background, screen, list);
+    if (frame.background) detail::AppendBackground(*frame.background, screen, backend_->software(), list);
     pipeline_->Append(frame, screen, list, stats_);
     for (const UiItem& item : frame.ui) {
         const bool drawn = item.kind == UiItem::Kind::Image

@@ -24,6 +24,8 @@ public:
     virtual PixelSize outputSize() const = 0;
     // True when it produces pixels, so that text is worth rasterising.
     virtual bool drawsPixels() const = 0;
+    // True when it rasterises on the CPU, where upright rectangles of one colour are much cheaper than blends.
+    virtual bool software() const = 0;
 
     virtual void Clear(Color32 color) = 0;
     virtual void Submit(const DrawList& list) = 0;

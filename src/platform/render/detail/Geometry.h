@@ -15,7 +15,8 @@
 
 namespace Platform::Render::detail {
 
-void AppendBackground(const Background& background, PixelSize screen, DrawList& out);
+// In bands of one colour per row of pixels when `bands` and the blend is vertical.
+void AppendBackground(const Background& background, PixelSize screen, bool bands, DrawList& out);
 
 // The camera's meshes and sprites: transformed, culled (back faces, outside the view), clipped at the near
 // plane, lit, and sorted back to front. Keeps its buffers from frame to frame.

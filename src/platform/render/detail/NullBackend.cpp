@@ -11,6 +11,7 @@ public:
     std::string name() const override { return "null"; }
     PixelSize outputSize() const override { return size_; }
     bool drawsPixels() const override { return false; }
+    bool software() const override { return false; }
     void Clear(Color32) override {}
     void Submit(const DrawList&) override {}
     Image ReadPixels() override { return {}; }

@@ -45,15 +45,27 @@ Color Shade(Color base, Color light) {
 
 }  // namespace
 
-void AppendBackground(const Background& background, PixelSize screen, DrawList& out) {
+void AppendBackground(const Background& background, PixelSize screen, bool bands, DrawList& out) {
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
-    const Vertex tl{0, 0, background.topLeft, 0, 0};
-    const Vertex tr{w, 0, background.topRight, 1, 0};
-    const Vertex br{w, h, background.bottomRight, 1, 1};
-    const Vertex bl{0, h, background.bottomLeft, 0, 1};
-    auto& v = out.Begin(nullptr, false, std::nullopt);
-    v.insert(v.end(), {tl, tr, br, tl, br, bl});
+    out.Begin(nullptr, false, std::nullopt);
+    if (!bands || background.topLeft != background.topRight || background.bottomLeft != background.bottomRight) {
+        const Vertex tl{0, 0, background.topLeft, 0, 0};
+        const Vertex tr{w, 0, background.topRight, 1, 0};
+        const Vertex br{w, h, background.bottomRight, 1, 1};
+        const Vertex bl{0, h, background.bottomLeft, 0, 1};
+        out.Quad(tl, tr, br, bl);
+        return;
+    }
+    // One band of one colour per row of pixels: what interpolation would give, and far cheaper for a software
+    // rasteriser than blending colours across the screen.
+    for (int row = 0; row < screen.height; ++row) {
+        const float t = (static_cast<float>(row) + 0.5f) / h;
+        const Color32 c = Color::LerpUnclamped(background.topLeft, background.bottomLeft, t);
+        const float y0 = static_cast<float>(row);
+        const float y1 = y0 + 1;
+        out.Quad({0, y0, c, 0, 0}, {w, y0, c, 0, 0}, {w, y1, c, 0, 0}, {0, y1, c, 0, 0});
+    }
 }
 
 std::uint32_t ScenePipeline::TextureIndex(const std::shared_ptr<const Texture>& texture) {
@@ -87,8 +99,8 @@ void ScenePipeline::Append(const Frame& frame, PixelSize screen, DrawList& out, 
                      [&](std::uint32_t a, std::uint32_t b) { return triangles_[a].depth > triangles_[b].depth; });
     for (const std::uint32_t i : order_) {
         const Triangle& t = triangles_[i];
-        auto& v = out.Begin(textures_[t.texture], false, std::nullopt);
-        v.insert(v.end(), std::begin(t.corners), std::end(t.corners));
+        out.Begin(textures_[t.texture], false, std::nullopt);
+        out.Triangle(t.corners[0], t.corners[1], t.corners[2]);
     }
     stats.trianglesDrawn += static_cast<int>(triangles_.size());
     textures_.clear();

@@ -70,9 +70,11 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             throw InvalidOperationException(error);
         }
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
         SDL_RendererInfo info;
         SDL_GetRendererInfo(renderer_, &info);
         name_ = info.name;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
 
@@ -92,6 +94,7 @@ public:
     }
 
     bool drawsPixels() const override { return true; }
+    bool software() const override { return software_; }
 
     void Clear(Color32 color) override {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -109,16 +112,17 @@ public:
                 SDL_RenderSetClipRect(renderer_, nullptr);
             }
             SDL_Texture* texture = batch.texture ? Lookup(batch.texture, batch.grayscale) : nullptr;
-            scratch_.resize(batch.count);
+            scratch_.resize(batch.vertexCount);
             bool opaque = texture == nullptr;
-            for (std::size_t i = 0; i < batch.count; ++i) {
-                const Vertex& v = vertices[batch.first + i];
+            for (std::size_t i = 0; i < batch.vertexCount; ++i) {
+                const Vertex& v = vertices[batch.firstVertex + i];
                 scratch_[i] = {{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
                 opaque = opaque && v.color.a == 255;
             }
             // Blending costs the software renderer dearly where there is nothing to blend.
             SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+            SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
+                               list.indices().data() + batch.firstIndex, static_cast<int>(batch.indexCount));
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
@@ -244,6 +248,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string name_;
+    bool software_ = false;
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
     std::vector<SDL_Vertex> scratch_;
 };

@@ -41,28 +41,26 @@ struct Corner {
 
 class Emitter {
 public:
-    Emitter(const Placement& place, Color32 color, std::vector<Vertex>& out)
-        : place_(place), color_(color), out_(out) {}
+    Emitter(const Placement& place, Color32 color, DrawList& out) : place_(place), color_(color), out_(out) {}
 
-    void Triangle(const Corner& a, const Corner& b, const Corner& c) {
-        for (const Corner* k : {&a, &b, &c}) {
-            const Vector2 p = place_(k->position);
-            out_.push_back({p.x, p.y, color_, k->uv.x, 1 - k->uv.y});
-        }
-    }
+    void Triangle(const Corner& a, const Corner& b, const Corner& c) { out_.Triangle(Place(a), Place(b), Place(c)); }
 
     // From (x0, y0) to (x1, y1) with the texture coordinates at those corners.
     void Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1) {
         if (p1.x <= p0.x || p1.y <= p0.y) return;
         const Corner bl{p0, uv0}, tl{{p0.x, p1.y}, {uv0.x, uv1.y}}, tr{p1, uv1}, br{{p1.x, p0.y}, {uv1.x, uv0.y}};
-        Triangle(bl, tl, tr);
-        Triangle(bl, tr, br);
+        out_.Quad(Place(bl), Place(tl), Place(tr), Place(br));
     }
 
 private:
+    Vertex Place(const Corner& corner) const {
+        const Vector2 p = place_(corner.position);
+        return {p.x, p.y, color_, corner.uv.x, 1 - corner.uv.y};
+    }
+
     const Placement& place_;
     Color32 color_;
-    std::vector<Vertex>& out_;
+    DrawList& out_;
 };
 
 void Sliced(const UiImage& image, Emitter& emit) {
@@ -191,7 +189,8 @@ bool AppendUiImage(const UiImage& image, PixelSize screen, DrawList& out) {
     const Rect& r = image.rect;
     const Vector2 pivot{r.xMin() + image.pivot.x * r.width, r.yMin() + image.pivot.y * r.height};
     const Placement place(pivot, image.rotation, image.scale, screen);
-    Emitter emit(place, ItemColor(image.color, image.grayscale), out.Begin(image.texture, image.grayscale, clip));
+    out.Begin(image.texture, image.grayscale, clip);
+    Emitter emit(place, ItemColor(image.color, image.grayscale), out);
     switch (image.type) {
         case ImageType::Sliced:
             if (image.texture) {
@@ -240,7 +239,8 @@ bool AppendUiText(const UiText& text, PixelSize screen, TextCache* cache, DrawLi
         Vector2 topLeft = run.position;
         if (place.identity()) topLeft = {std::round(topLeft.x), std::round(topLeft.y)};
         const Vector2 size{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
-        Emitter emit(place, run.color, out.Begin(texture, false, clip));
+        out.Begin(texture, false, clip);
+        Emitter emit(place, run.color, out);
         emit.Quad({topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, {0, 0}, {1, 1});
     }
     return true;
