@@ -11,7 +11,9 @@
 //         EXPECT_TRUE(log().Contains(LogType::Log, "blink"));
 //     }
 //
-// A fixture of another kind can hold a HeadlessEngine itself.
+// A fixture of another kind can hold a HeadlessEngine itself. There is one engine at a time: making a second
+// HeadlessEngine ends the first one's engine (a test may do so on purpose, to restart the engine on the same
+// data folder); use only the newest.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/base/Exception.h"
 #include "platform/engine/detail/EngineCore.h"
@@ -26,15 +27,27 @@ Engine::HookId NextHookId() {
     return ++next;
 }
 
+// An engine left running at exit ends before the leak checks and the static destructors run.
+void EndAtExit() {
+    static const bool registered = std::atexit([] {
+                                       if (current && !current->core().inFrame) Engine::Shutdown();
+                                   }) == 0;
+    (void)registered;
+}
+
 }  // namespace
 
 Engine& Engine::Instance() {
-    if (!current) current = new Engine(EngineOptions{});
+    if (!current) {
+        EndAtExit();
+        current = new Engine(EngineOptions{});
+    }
     return *current;
 }
 
 Engine& Engine::Reset(EngineOptions options) {
     Shutdown();
+    EndAtExit();
     current = new Engine(std::move(options));
     return *current;
 }

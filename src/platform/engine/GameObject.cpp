@@ -58,16 +58,22 @@ void GameObject::SetActive(bool active) {
     detail::Core().UpdateHierarchy(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, detail::ComponentCloner cloner) {
+void GameObject::Adopt(Component& component, detail::ComponentCloner cloner) {
+    EngineAccess::Bind(component, this, cloner);
+}
+
+void GameObject::AdoptTransform(Transform& transform, detail::ComponentCloner cloner) {
+    Adopt(transform, cloner);
+    EngineAccess::CopyPose(transform, *transform_);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
-    EngineAccess::Bind(added, this, cloner);
     components_.push_back(std::move(component));
     detail::Core().OnComponentAdded(added);
 }
 
-void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform, detail::ComponentCloner cloner) {
-    EngineAccess::CopyPose(*transform, *transform_);
-    EngineAccess::Bind(*transform, this, cloner);
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     transform_ = transform.get();
     // The plain transform goes at once: nothing but the tree refers to it, and the tree now has the new one.
     std::unique_ptr<Component> old = std::move(components_.front());

@@ -84,8 +84,12 @@ private:
 
     explicit GameObject(std::string name);
 
-    void Attach(std::unique_ptr<Component> component, detail::ComponentCloner cloner);
-    void ReplaceTransform(std::unique_ptr<Transform> transform, detail::ComponentCloner cloner);
+    // The component belongs to this object from here on, so that `init` can reach its object.
+    void Adopt(Component& component, detail::ComponentCloner cloner);
+    // Also takes the plain transform's pose, before `init` can change it.
+    void AdoptTransform(Transform& transform, detail::ComponentCloner cloner);
+    void Attach(std::unique_ptr<Component> component);
+    void ReplaceTransform(std::unique_ptr<Transform> transform);
     // Visits the matches in tree order while `visit` answers true.
     template <class T, class F>
     bool Walk(bool includeInactive, F& visit) const;
@@ -108,14 +112,16 @@ T* GameObject::AddComponent(Init&& init) {
         if (auto* existing = dynamic_cast<T*>(transform_)) return existing;
         auto replacement = std::make_unique<T>();
         T* raw = replacement.get();
+        AdoptTransform(*raw, &detail::CloneComponent<T>);
         init(*raw);
-        ReplaceTransform(std::move(replacement), &detail::CloneComponent<T>);
+        ReplaceTransform(std::move(replacement));
         return raw;
     } else {
         auto component = std::make_unique<T>();
         T* raw = component.get();
+        Adopt(*raw, &detail::CloneComponent<T>);
         init(*raw);
-        Attach(std::move(component), &detail::CloneComponent<T>);
+        Attach(std::move(component));
         return raw;
     }
 }

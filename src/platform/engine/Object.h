@@ -103,7 +103,7 @@ public:
     requires std::is_base_of_v<Component, T>
     static T* Instantiate(const T* original, Transform* parent = nullptr);
 
-    // Scene objects only (templates and other objects outside the scenes are not searched), in creation order.
+    // Components of the loaded scenes only (templates are not searched), scene by scene, each tree in order.
     template <class T>
     static T* FindObjectOfType(bool includeInactive = false);
     template <class T>

@@ -130,7 +130,13 @@ Object* Produced(const Source& source, const std::string& path) {
     try {
         product = ProduceFor(source, path);
     } catch (...) {
-        Debug::LogError("Cannot load the resource '" + path + "': " + Describe(std::current_exception()).ToString());
+        // A builder's failure is the code's, an unreadable file the data's.
+        if (source.kind == SourceKind::Registered) {
+            Debug::LogException(std::current_exception());
+        } else {
+            Debug::LogError("Cannot load the resource '" + path +
+                            "': " + Describe(std::current_exception()).ToString());
+        }
     }
     cache[key] = {ObjectPtr<Object>(product), product == nullptr};
     return product;

@@ -130,6 +130,17 @@ TEST_F(InstantiateTest, AComponentThatCannotBeCopiedFailsTheCopyWithALogLine) {
     EXPECT_THROW(Object::Instantiate(static_cast<GameObject*>(nullptr)), ArgumentException);
 }
 
+TEST_F(InstantiateTest, AFailingBuilderGivesNoTemplate) {
+    const auto id = Resources::RegisterTemplate("Windows/Faulty", [](GameObject& root) {
+        GameObject::Create("Part", root.transform());
+        throw InvalidOperationException("no layout");
+    });
+    EXPECT_EQ(Resources::Load<GameObject>("Windows/Faulty"), nullptr);
+    EXPECT_EQ(Resources::Load<GameObject>("Windows/Faulty"), nullptr);
+    EXPECT_EQ(log().Messages(LogType::Exception), std::vector<std::string>{"InvalidOperationException: no layout"});
+    Resources::Unregister(id);
+}
+
 TEST_F(InstantiateTest, ACopyGetsThePoseAskedFor) {
     GameObject* parent = GameObject::Create("Parent");
     parent->transform()->SetPosition({10, 0, 0});

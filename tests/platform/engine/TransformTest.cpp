@@ -101,5 +101,28 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderAndCannotContainTheirParents) {
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
 }
 
+struct PanelTransform : Transform {
+    Vector2 size;
+};
+
+TEST_F(TransformTest, ADerivedTransformReplacesThePlainOneKeepingPoseAndChildren) {
+    GameObject* panel = GameObject::Create("panel");
+    GameObject* child = GameObject::Create("child", panel->transform());
+    panel->transform()->SetLocalPosition({1, 2, 3});
+    ObjectPtr<Transform> plain = panel->transform();
+    auto* replaced = panel->AddComponent<PanelTransform>([](PanelTransform& t) {
+        EXPECT_EQ(t.gameObject()->name(), "panel") << "init reaches the object";
+        t.SetLocalScale({2, 2, 2});
+    });
+    EXPECT_EQ(panel->transform(), replaced);
+    EXPECT_EQ(replaced->localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(panel->GetComponent<Transform>(), replaced);
+    EXPECT_EQ(panel->GetComponents<Component>().size(), 1u);
+    EXPECT_EQ(replaced->localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(child->transform()->parent(), replaced);
+    EXPECT_FALSE(plain);
+    EXPECT_EQ(panel->AddComponent<PanelTransform>(), replaced) << "one transform per object";
+}
+
 }  // namespace
 }  // namespace Platform::Testing

@@ -58,10 +58,13 @@ std::unique_ptr<GameObject> CopyTree(const GameObject& source, HandleRemap& rema
 }
 
 struct RemapScope {
-    explicit RemapScope(HandleRemap& remap) { activeRemap = &remap; }
-    ~RemapScope() { activeRemap = nullptr; }
+    explicit RemapScope(HandleRemap& remap) : outer_(std::exchange(activeRemap, &remap)) {}
+    ~RemapScope() { activeRemap = outer_; }
     RemapScope(const RemapScope&) = delete;
     RemapScope& operator=(const RemapScope&) = delete;
+
+private:
+    HandleRemap* outer_;
 };
 
 }  // namespace
