@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/engine/Application.h"
+
 namespace OrvaneFramework {
 
 std::mt19937& ExtentionMethods::random() {
@@ -29,6 +31,8 @@ std::string ExtentionMethods::RemoveExtention(std::string_view path) {
     if (dot == std::string_view::npos || dot < componentStart || dot + 1 == path.size()) return std::string(path);
     return std::string(path.substr(0, dot));
 }
+
+void ExtentionMethods::CopyToClipboard(std::string_view str) { Platform::Application::SetClipboardText(str); }
 
 Platform::Color ExtentionMethods::SetAlpha(Platform::Color color, float alpha) {
     color.a = alpha;

@@ -63,6 +63,9 @@ public:
     requires std::derived_from<T, IDeepCopy<T>>
     static std::vector<T> DeepCopy(const std::vector<T>& list);
 
+    // Puts the text on the system clipboard.
+    static void CopyToClipboard(std::string_view str);
+
     static Platform::Color SetAlpha(Platform::Color color, float alpha);
 
     // a * precision / b in integer division, then divided by precision as a float; 0 when b is 0.

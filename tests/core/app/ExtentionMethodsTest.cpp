@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Application.h"
+#include "support/HeadlessEngine.h"
+
 namespace OrvaneFramework {
 namespace {
 
@@ -180,6 +183,13 @@ TEST(ExtentionMethodsTest, DeepCopyCopiesEveryElement) {
     EXPECT_EQ(*shapes[0].points, std::vector<int>{1});
     EXPECT_EQ(*copy[0].points, (std::vector<int>{1, 9}));
     EXPECT_EQ(*copy[1].points, std::vector<int>{2});
+}
+
+using ClipboardTest = Platform::Testing::EngineTest;
+
+TEST_F(ClipboardTest, CopyToClipboard) {
+    ExtentionMethods::CopyToClipboard("player-1 \xe2\x98\x83");
+    EXPECT_EQ(Platform::Application::clipboardText(), "player-1 \xe2\x98\x83");
 }
 
 TEST(ExtentionMethodsTest, SetAlpha) {
