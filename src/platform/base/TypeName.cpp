@@ -19,6 +19,11 @@ std::string ShortenTypeName(std::string_view qualified) {
     std::string out;
     std::size_t i = 0;
     while (i < qualified.size()) {
+        // Anonymous namespaces are a qualifier like any other.
+        for (std::string_view anonymous : {"{anonymous}::", "(anonymous namespace)::"}) {
+            if (qualified.substr(i).starts_with(anonymous)) i += anonymous.size();
+        }
+        if (i >= qualified.size()) break;
         if (IsIdentifierChar(qualified[i])) {
             std::size_t j = i;
             while (j < qualified.size() && IsIdentifierChar(qualified[j])) ++j;

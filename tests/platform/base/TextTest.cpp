@@ -20,6 +20,8 @@ struct Box {};
 namespace Platform {
 namespace {
 
+struct Hidden {};
+
 TEST(TextTest, Utf16Lengths) {
     struct Case {
         const char* text;
@@ -76,6 +78,8 @@ TEST(TypeNameTest, ShortNamesDropNamespacesAndEnclosingClasses) {
     EXPECT_EQ(TypeName<outer::Box<outer::Plain>>(), "Box<Plain>");
     EXPECT_EQ(TypeName<outer::Box<std::string>>(), "Box<string>");
     EXPECT_EQ(TypeName<int>(), "int");
+    EXPECT_EQ(TypeName<Hidden>(), "Hidden");
+    EXPECT_EQ(TypeName<outer::Box<Hidden>>(), "Box<Hidden>");
 }
 
 TEST(ExceptionTest, KindsAndMessagesSurviveAnExceptionPointer) {
