@@ -1,66 +1,37 @@
 #pragma once
 
-// Sounds as mono samples, synthesised in code: layers of tones, sweeps and noise, each shaped by an
-// envelope, mixed into one clip.
+// A sound as an engine asset: what audio sources play, and what Resources loads by path. There are no sound
+// files: clips are synthesised in code and registered under their paths.
+//
+//     static const auto jump = AudioClip::Register("Sounds/Jump", {{.frequency = 300, .endFrequency = 600}});
+//     source->SetClip(Resources::Load<AudioClip>("Sounds/Jump"));
+
+#include "platform/audio/Clip.h"
+#include "platform/engine/Object.h"
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
-namespace Platform::Audio {
+namespace Platform {
 
-inline constexpr int kSampleRate = 44100;
-
-class AudioClip {
+class AudioClip final : public Object {
 public:
-    // Samples in [-1, 1] at `frequency` per second.
-    AudioClip(std::string name, std::vector<float> samples, int frequency = kSampleRate);
+    explicit AudioClip(std::shared_ptr<const Audio::Clip> clip);
 
-    const std::string& name() const { return name_; }
-    int frequency() const { return frequency_; }
-    int samples() const { return static_cast<int>(data_.size()); }
+    // Registers a clip synthesised from the layers on first load; its name is the last part of the path.
+    static std::uint64_t Register(std::string path, std::vector<Audio::SynthLayer> layers);
+
+    const std::shared_ptr<const Audio::Clip>& clip() const noexcept { return clip_; }
     // In seconds.
-    float length() const { return static_cast<float>(data_.size()) / static_cast<float>(frequency_); }
-    const std::vector<float>& data() const { return data_; }
+    float length() const { return clip_->length(); }
+    int samples() const { return clip_->samples(); }
+    int frequency() const { return clip_->frequency(); }
+    int channels() const { return 1; }
 
 private:
-    std::string name_;
-    std::vector<float> data_;
-    int frequency_;
+    std::shared_ptr<const Audio::Clip> clip_;
 };
 
-enum class Waveform { Sine, Square, Triangle, Sawtooth, Noise };
-
-// Attack from silence to full, decay to the sustain level, and release to silence at the end of the layer,
-// times in seconds. Attack and release shrink together when they do not fit the layer.
-struct Envelope {
-    float attack = 0.005f;
-    float decay = 0;
-    float sustain = 1;
-    float release = 0.02f;
-};
-
-// One voice of a synthesised clip. The pitch glides from `frequency` to `endFrequency` (exponentially);
-// equal frequencies give a steady tone. Noise holds each random value for one period of the frequency, so
-// that a lower frequency sounds rougher; a frequency of 0 gives white noise.
-struct SynthLayer {
-    Waveform waveform = Waveform::Sine;
-    float frequency = 440;
-    float endFrequency = 440;
-    float duration = 0.2f;
-    float volume = 1;
-    // When the layer starts within the clip, in seconds.
-    float delay = 0;
-    Envelope envelope{};
-    // Noise only: the same seed gives the same noise.
-    std::uint32_t seed = 1;
-};
-
-// The layers added together and clamped to [-1, 1]; as long as the latest layer ends. Throws
-// ArgumentOutOfRangeException for a negative duration, delay or frequency.
-std::vector<float> Synthesize(std::span<const SynthLayer> layers, int sampleRate = kSampleRate);
-std::shared_ptr<const AudioClip> SynthesizeClip(std::string name, std::span<const SynthLayer> layers);
-
-}  // namespace Platform::Audio
+}  // namespace Platform

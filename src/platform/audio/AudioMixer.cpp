@@ -21,7 +21,7 @@ AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate) {
     if (sampleRate <= 0) throw ArgumentOutOfRangeException("a mixer needs a positive sample rate");
 }
 
-VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, VoiceSettings settings) {
+VoiceId AudioMixer::Play(std::shared_ptr<const Clip> clip, VoiceSettings settings) {
     if (!clip || clip->samples() == 0) return 0;
     const std::lock_guard lock(mutex_);
     const VoiceId id = next_++;

@@ -3,7 +3,7 @@
 // Voices playing clips, mixed into one mono stream. Safe to use from the main thread while a sound device's
 // thread pulls samples.
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/Clip.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +29,7 @@ public:
     explicit AudioMixer(int sampleRate = kSampleRate);
 
     // A null or empty clip starts nothing and gives 0.
-    VoiceId Play(std::shared_ptr<const AudioClip> clip, VoiceSettings settings);
+    VoiceId Play(std::shared_ptr<const Clip> clip, VoiceSettings settings);
     // Changes a playing voice; nothing for a voice that has ended.
     void Change(VoiceId voice, VoiceSettings settings);
     void Stop(VoiceId voice);
@@ -45,7 +45,7 @@ public:
 private:
     struct Voice {
         VoiceId id;
-        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<const Clip> clip;
         VoiceSettings settings;
         // In samples of the clip.
         double position = 0;

@@ -28,7 +28,7 @@ void AudioPlayer::Play() {
     voice_ = system_.Play(clip_, settings_);
 }
 
-void AudioPlayer::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
+void AudioPlayer::PlayOneShot(const std::shared_ptr<const Clip>& clip, float volumeScale) {
     std::erase_if(oneShots_, [this](VoiceId id) { return !system_.IsPlaying(id); });
     VoiceSettings once = settings_;
     once.volume *= volumeScale;

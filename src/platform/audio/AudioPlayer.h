@@ -18,8 +18,8 @@ public:
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;
 
-    const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
-    void SetClip(std::shared_ptr<const AudioClip> clip) { clip_ = std::move(clip); }
+    const std::shared_ptr<const Clip>& clip() const { return clip_; }
+    void SetClip(std::shared_ptr<const Clip> clip) { clip_ = std::move(clip); }
     float volume() const { return settings_.volume; }
     float pitch() const { return settings_.pitch; }
     bool loop() const { return settings_.loop; }
@@ -31,7 +31,7 @@ public:
     // Plays the clip from its start, replacing the one playing.
     void Play();
     // Plays a clip once at volume times `volumeScale`, over whatever plays; never loops.
-    void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale = 1);
+    void PlayOneShot(const std::shared_ptr<const Clip>& clip, float volumeScale = 1);
     // Stops the clip and the one-shots.
     void Stop();
     // True while the clip started by Play sounds.
@@ -41,7 +41,7 @@ private:
     void Apply();
 
     AudioSystem& system_;
-    std::shared_ptr<const AudioClip> clip_;
+    std::shared_ptr<const Clip> clip_;
     VoiceSettings settings_;
     VoiceId voice_ = 0;
     std::vector<VoiceId> oneShots_;

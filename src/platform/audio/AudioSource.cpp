@@ -25,7 +25,7 @@ AudioSource::AudioSource(const AudioSource& other)
 
 Audio::AudioPlayer& AudioSource::Player() {
     if (!player_) player_ = std::make_unique<Audio::AudioPlayer>(Audio::AudioSystem::Current());
-    player_->SetClip(clip_);
+    player_->SetClip(clip_ ? clip_->clip() : nullptr);
     player_->SetVolume(settings_.volume);
     player_->SetPitch(settings_.pitch);
     player_->SetLoop(settings_.loop);
@@ -49,8 +49,8 @@ void AudioSource::SetLoop(bool loop) {
 
 void AudioSource::Play() { Player().Play(); }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<const Audio::AudioClip>& clip, float volumeScale) {
-    Player().PlayOneShot(clip, volumeScale);
+void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
+    Player().PlayOneShot(clip ? clip->clip() : nullptr, volumeScale);
 }
 
 void AudioSource::Stop() {

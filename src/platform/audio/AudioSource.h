@@ -18,8 +18,8 @@ public:
     // The settings; not the sound playing.
     AudioSource(const AudioSource& other);
 
-    const std::shared_ptr<const Audio::AudioClip>& clip() const { return clip_; }
-    void SetClip(std::shared_ptr<const Audio::AudioClip> clip) { clip_ = std::move(clip); }
+    AudioClip* clip() const { return clip_.get(); }
+    void SetClip(AudioClip* clip) { clip_ = clip; }
     float volume() const { return settings_.volume; }
     void SetVolume(float volume);
     float pitch() const { return settings_.pitch; }
@@ -34,7 +34,7 @@ public:
     void SetOutputAudioMixerGroup(std::string group) { group_ = std::move(group); }
 
     void Play();
-    void PlayOneShot(const std::shared_ptr<const Audio::AudioClip>& clip, float volumeScale = 1);
+    void PlayOneShot(AudioClip* clip, float volumeScale = 1);
     void Stop();
     bool isPlaying() const { return player_ && player_->isPlaying(); }
 
@@ -45,7 +45,7 @@ protected:
 private:
     Audio::AudioPlayer& Player();
 
-    std::shared_ptr<const Audio::AudioClip> clip_;
+    ObjectPtr<AudioClip> clip_;
     Audio::VoiceSettings settings_;
     bool playOnAwake_ = true;
     std::string group_;

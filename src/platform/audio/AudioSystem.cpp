@@ -60,7 +60,7 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateDevice(Log log) {
 
 bool AudioSystem::hasDevice() const { return output_->isDevice(); }
 
-VoiceId AudioSystem::Play(const std::shared_ptr<const AudioClip>& clip, VoiceSettings settings, bool oneShot) {
+VoiceId AudioSystem::Play(const std::shared_ptr<const Clip>& clip, VoiceSettings settings, bool oneShot) {
     played_.push_back({clip ? clip->name() : std::string(), settings.volume, settings.pitch, settings.loop, oneShot});
     return mixer_.Play(clip, settings);
 }

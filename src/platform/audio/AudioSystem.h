@@ -49,7 +49,7 @@ public:
     AudioMixer& mixer() { return mixer_; }
 
     // Starts a voice and records it. A null or empty clip is recorded but plays nothing.
-    VoiceId Play(const std::shared_ptr<const AudioClip>& clip, VoiceSettings settings, bool oneShot = false);
+    VoiceId Play(const std::shared_ptr<const Clip>& clip, VoiceSettings settings, bool oneShot = false);
     void Stop(VoiceId voice) { mixer_.Stop(voice); }
     bool IsPlaying(VoiceId voice) const { return mixer_.IsPlaying(voice); }
 

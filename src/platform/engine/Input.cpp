@@ -54,6 +54,8 @@ void detail::InputState::BeginFrame() {
         }
     }
     queue.clear();
+    text = std::move(pendingText);
+    pendingText.clear();
 }
 
 bool Input::GetKey(KeyCode key) { return KeyIn(Current().held, key); }
@@ -65,6 +67,7 @@ bool Input::GetMouseButtonDown(int button) { return ButtonIn(Current().buttonPre
 bool Input::GetMouseButtonUp(int button) { return ButtonIn(Current().buttonReleased, button); }
 Vector3 Input::mousePosition() { return Current().position; }
 Vector2 Input::mouseScrollDelta() { return Current().scroll; }
+const std::string& Input::inputString() { return Current().text; }
 
 void Input::FeedKey(KeyCode key, bool down) {
     Current().queue.push_back({State::Event::Kind::Key, static_cast<int>(key), down, {}});
@@ -78,5 +81,6 @@ void Input::FeedMousePosition(const Vector2& position) {
 void Input::FeedScroll(const Vector2& delta) {
     Current().queue.push_back({State::Event::Kind::Scroll, 0, false, delta});
 }
+void Input::FeedText(std::string_view utf8) { Current().pendingText += utf8; }
 
 }  // namespace Platform

@@ -4,6 +4,9 @@
 // (Feed...) and applied when the next frame begins, so a key pressed and released between two frames still reads
 // as down in one frame. Tests feed the queue the same way the desktop loop does.
 
+#include <string>
+#include <string_view>
+
 #include "platform/base/Math.h"
 
 namespace Platform {
@@ -76,11 +79,14 @@ public:
     // In screen pixels from the lower left corner; z is 0.
     static Vector3 mousePosition();
     static Vector2 mouseScrollDelta();
+    // The text typed since the last frame (UTF-8), for the focused input field.
+    static const std::string& inputString();
 
     static void FeedKey(KeyCode key, bool down);
     static void FeedMouseButton(int button, bool down);
     static void FeedMousePosition(const Vector2& position);
     static void FeedScroll(const Vector2& delta);
+    static void FeedText(std::string_view utf8);
 };
 
 }  // namespace Platform

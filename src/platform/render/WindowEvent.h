@@ -15,6 +15,8 @@ struct WindowEvent {
         PointerDown,
         PointerUp,
         PointerMove,
+        // `position` holds the wheel's turn: y up, x to the right.
+        Scroll,
         KeyDown,
         KeyUp,
         // `text` holds the UTF-8 typed.
@@ -27,14 +29,14 @@ struct WindowEvent {
     };
 
     Type type = Type::PointerMove;
-    Vector2 position;
+    Vector2 position{};
     // 0 is the primary button (or the touch), 1 the secondary, 2 the middle.
     int button = 0;
     // The engine's key codes: printable keys by their lower-case ASCII code, Escape (the back key) 27,
     // Return 13, Backspace 8, Tab 9, Delete 127, arrows up 273, down 274, right 275, left 276.
     int key = 0;
-    std::string text;
-    PixelSize size;
+    std::string text{};
+    PixelSize size{};
 };
 
 // Key codes that have no ASCII form.

@@ -9,8 +9,8 @@ namespace Platform::Audio {
 namespace {
 
 // A clip of constant level, `length` samples at the mixer's rate.
-std::shared_ptr<const AudioClip> Level(float level, int length) {
-    return std::make_shared<const AudioClip>("level", std::vector<float>(static_cast<std::size_t>(length), level));
+std::shared_ptr<const Clip> Level(float level, int length) {
+    return std::make_shared<const Clip>("level", std::vector<float>(static_cast<std::size_t>(length), level));
 }
 
 std::vector<float> Render(AudioMixer& mixer, int samples) {
@@ -63,7 +63,7 @@ TEST(AudioMixerTest, PitchLoopChangeAndStop) {
     EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0);
 
     // Half pitch reads between samples.
-    const auto ramp = std::make_shared<const AudioClip>("ramp", std::vector<float>{0, 1, 0, 0});
+    const auto ramp = std::make_shared<const Clip>("ramp", std::vector<float>{0, 1, 0, 0});
     mixer.Play(ramp, {.pitch = 0.5f});
     out = Render(mixer, 4);
     EXPECT_FLOAT_EQ(out[1], 0.5f);

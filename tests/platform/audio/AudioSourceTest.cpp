@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,39 @@ protected:
     Audio::AudioSystem& audio() { return Audio::AudioSystem::Current(); }
 };
 
-std::shared_ptr<const Audio::AudioClip> Clip(const char* name, float seconds) {
-    const Audio::SynthLayer tone{.duration = seconds};
-    return Audio::SynthesizeClip(name, std::span(&tone, 1));
+// A tone registered under Sounds/<name> for one test.
+class RegisteredClip {
+public:
+    RegisteredClip(const std::string& name, float seconds)
+        : path_("Sounds/" + name), id_(AudioClip::Register(path_, {{.duration = seconds}})) {}
+    ~RegisteredClip() { Resources::Unregister(id_); }
+    AudioClip* Load() const { return Resources::Load<AudioClip>(path_); }
+
+private:
+    std::string path_;
+    std::uint64_t id_;
+};
+
+TEST_F(AudioSourceTest, ClipsLoadByPath) {
+    const RegisteredClip jump("Jump", 0.25f);
+    AudioClip* clip = jump.Load();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "Jump");
+    EXPECT_FLOAT_EQ(clip->length(), 0.25f);
+    EXPECT_EQ(clip->frequency(), Audio::kSampleRate);
+    EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Jump"), clip);
+    EXPECT_EQ(Resources::Load<AudioClip>("Sounds/None"), nullptr);
 }
 
 TEST_F(AudioSourceTest, PlaysOnAwakeAndEndsInSimulatedTime) {
-    auto* music = GameObject::Create("music")->AddComponent<AudioSource>([](AudioSource& s) {
-        s.SetClip(Clip("Music", 0.5f));
+    const RegisteredClip musicClip("Music", 0.5f);
+    const RegisteredClip jumpClip("Jump", 0.1f);
+    auto* music = GameObject::Create("music")->AddComponent<AudioSource>([&](AudioSource& s) {
+        s.SetClip(musicClip.Load());
         s.SetVolume(0.4f);
     });
-    auto* quiet = GameObject::Create("quiet")->AddComponent<AudioSource>([](AudioSource& s) {
-        s.SetClip(Clip("Jump", 0.1f));
+    auto* quiet = GameObject::Create("quiet")->AddComponent<AudioSource>([&](AudioSource& s) {
+        s.SetClip(jumpClip.Load());
         s.SetPlayOnAwake(false);
     });
     EXPECT_TRUE(music->isPlaying());

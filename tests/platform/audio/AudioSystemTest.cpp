@@ -10,7 +10,7 @@
 namespace Platform::Audio {
 namespace {
 
-std::shared_ptr<const AudioClip> Clip(const char* name, float seconds) {
+std::shared_ptr<const Clip> Clip(const char* name, float seconds) {
     const SynthLayer tone{.duration = seconds};
     return SynthesizeClip(name, std::span(&tone, 1));
 }

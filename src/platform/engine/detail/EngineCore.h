@@ -158,6 +158,9 @@ struct InputState {
     bool anyPressed = false;
     Vector2 position;
     Vector2 scroll;
+    // Typed since the last frame, and in this frame.
+    std::string pendingText;
+    std::string text;
 
     void BeginFrame();
 };

@@ -167,6 +167,10 @@ public:
                     out.type = WindowEvent::Type::PointerMove;
                     out.position = {static_cast<float>(e.motion.x), height - static_cast<float>(e.motion.y)};
                     break;
+                case SDL_MOUSEWHEEL:
+                    out.type = WindowEvent::Type::Scroll;
+                    out.position = {e.wheel.preciseX, e.wheel.preciseY};
+                    break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
                     // Held keys repeat as text, not as presses.

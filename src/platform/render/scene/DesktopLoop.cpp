@@ -1,9 +1,10 @@
 #include "platform/render/scene/DesktopLoop.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/detail/EngineCore.h"
+#include "platform/engine/Input.h"
 #include "platform/render/scene/SceneRenderer.h"
 
 #include <chrono>
@@ -18,8 +19,22 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // A longer real frame (a stall, a debugger) counts as this much.
 constexpr float kLongestFrame = 0.1f;
 
-void Deliver(Engine& engine, const WindowEvent& event) {
+}  // namespace
+
+void DeliverToEngine(Engine& engine, const WindowEvent& event) {
     switch (event.type) {
+        case WindowEvent::Type::PointerDown:
+        case WindowEvent::Type::PointerUp:
+            Input::FeedMousePosition(event.position);
+            Input::FeedMouseButton(event.button, event.type == WindowEvent::Type::PointerDown);
+            break;
+        case WindowEvent::Type::PointerMove: Input::FeedMousePosition(event.position); break;
+        case WindowEvent::Type::Scroll: Input::FeedScroll(event.position); break;
+        case WindowEvent::Type::KeyDown:
+        case WindowEvent::Type::KeyUp:
+            Input::FeedKey(static_cast<KeyCode>(event.key), event.type == WindowEvent::Type::KeyDown);
+            break;
+        case WindowEvent::Type::TextInput: Input::FeedText(event.text); break;
         case WindowEvent::Type::FocusLost:
             engine.SendApplicationFocus(false);
             engine.SendApplicationPause(true);
@@ -28,12 +43,10 @@ void Deliver(Engine& engine, const WindowEvent& event) {
             engine.SendApplicationFocus(true);
             engine.SendApplicationPause(false);
             break;
-        case WindowEvent::Type::CloseRequested: engine.core().RequestQuit(); break;
-        default: break;
+        case WindowEvent::Type::CloseRequested: Application::Quit(); break;
+        case WindowEvent::Type::Resized: break;
     }
 }
-
-}  // namespace
 
 int RunDesktop(Engine& engine, const DesktopOptions& options) {
     const bool window = !options.headless || !options.screenshot.empty();
@@ -57,12 +70,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     if (!engine.booted()) engine.Boot();
 
     using Clock = std::chrono::steady_clock;
-    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrameTime));
     auto last = Clock::now();
-    auto next = last + step;
+    auto next = last;
     for (long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
         if (renderer) {
-            for (const WindowEvent& event : renderer->PollEvents()) Deliver(engine, event);
+            for (const WindowEvent& event : renderer->PollEvents()) DeliverToEngine(engine, event);
             if (engine.quitRequested()) break;
         }
         float dt = kFrameTime;
@@ -73,8 +85,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         }
         engine.Frame(dt);
         if (paced) {
+            const int rate = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
             std::this_thread::sleep_until(next);
-            next = std::max(next + step, Clock::now());
+            // After a long frame the pace starts again from now rather than catching up.
+            next = std::max(next, Clock::now() - std::chrono::milliseconds(50));
         }
     }
     const bool missingScreenshot = view && !options.screenshot.empty() && !view->screenshotWritten();

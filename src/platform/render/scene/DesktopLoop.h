@@ -1,10 +1,12 @@
 #pragma once
 
 // The program's frame loop on the desktop: the sound device, the window (or an offscreen one), the scene drawn
-// in every frame's render phase, the window's events handed to the engine, and frames paced at 60 a second.
-// Headless there is no window and no sound device, and frames run back to back.
+// in every frame's render phase, the window's events handed to the engine, and frames paced at the
+// application's target frame rate (60 a second when it sets none). Headless there is no window and no sound
+// device, and frames run back to back.
 
 #include "platform/render/Renderer.h"
+#include "platform/render/WindowEvent.h"
 
 #include <optional>
 #include <string>
@@ -25,6 +27,10 @@ struct DesktopOptions {
     // offscreen when headless.
     std::string screenshot;
 };
+
+// Hands one event of the window to the engine: the pointer, keys and typed text to its input queue, focus changes
+// as focus and pause notifications, the close button as a quit.
+void DeliverToEngine(Engine& engine, const WindowEvent& event);
 
 // Boots the engine when it has not been booted, runs it and answers the process's exit code. Throws
 // InvalidOperationException when the window cannot be opened.

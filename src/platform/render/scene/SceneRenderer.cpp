@@ -8,6 +8,7 @@
 #include "platform/render/scene/Light.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "platform/render/scene/SpriteRenderer.h"
 
 #include <algorithm>
 
@@ -21,6 +22,20 @@ struct Drawer {
     IOverlayDrawer* drawer;
     int order;
 };
+
+void AppendSprite(const SpriteRenderer& renderer, Frame& frame) {
+    const Sprite& sprite = *renderer.sprite();
+    const Texture2D& texture = *sprite.texture();
+    const float w = static_cast<float>(std::max(1, texture.width()));
+    const float h = static_cast<float>(std::max(1, texture.height()));
+    const Rect& r = sprite.rect();
+    frame.sprites.push_back({.localToWorld = renderer.transform()->localToWorldMatrix(),
+                             .texture = texture.texture(),
+                             .uv = {r.x / w, r.y / h, r.width / w, r.height / h},
+                             .size = Vector2(r.width, r.height) / SpriteRenderer::kPixelsPerUnit,
+                             .pivot = sprite.pivot(),
+                             .color = renderer.color() * renderer.sharedMaterial()->color});
+}
 
 }  // namespace
 
@@ -52,6 +67,8 @@ Frame CaptureScene(PixelSize screen, const IFontMetrics& metrics) {
                                     .texture = m.mainTexture,
                                     .lit = m.lit,
                                     .doubleSided = mesh->doubleSided()});
+        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
+            if (sprite->sprite() && sprite->sprite()->texture()) AppendSprite(*sprite, frame);
         } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component)) {
             const Material& m = *particles->sharedMaterial();
             AppendParticleSprites(particles->emitter(), particles->transform()->localToWorldMatrix(), m.mainTexture,

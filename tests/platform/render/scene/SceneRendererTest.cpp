@@ -6,6 +6,7 @@
 #include "platform/render/scene/Light.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "platform/render/scene/SpriteRenderer.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,12 @@ TEST_F(SceneRendererTest, CapturesWhatActiveComponentsShow) {
     disabled->SetEnabled(false);
     GameObject::Create("no mesh")->AddComponent<MeshRenderer>();
 
+    auto* sprite = GameObject::Create("star")->AddComponent<SpriteRenderer>();
+    Texture2D* disc = Texture2D::Create(64, 32);
+    sprite->SetSprite(Sprite::Create(disc, {32, 0, 32, 16}, {0, 0}));
+    sprite->SetColor(Color::white().WithAlpha(0.5f));
+    GameObject::Create("empty sprite")->AddComponent<SpriteRenderer>();
+
     auto* late = GameObject::Create("late")->AddComponent<Panel>();
     late->order = 1;
     late->color = Color::red();
@@ -92,6 +99,12 @@ TEST_F(SceneRendererTest, CapturesWhatActiveComponentsShow) {
     ASSERT_EQ(frame.meshes.size(), 1u);
     EXPECT_EQ(frame.meshes[0].color, Color::green());
     EXPECT_EQ(frame.meshes[0].localToWorld.GetColumn3(3), Vector3(1, 2, 3));
+
+    ASSERT_EQ(frame.sprites.size(), 1u);
+    EXPECT_EQ(frame.sprites[0].size, Vector2(0.32f, 0.16f));
+    EXPECT_EQ(frame.sprites[0].uv, Rect(0.5f, 0, 0.5f, 0.5f));
+    EXPECT_EQ(frame.sprites[0].pivot, Vector2(0, 0));
+    EXPECT_FLOAT_EQ(frame.sprites[0].color.a, 0.5f);
 
     ASSERT_EQ(frame.ui.size(), 2u);
     EXPECT_EQ(frame.ui[0].image.color, Color::blue());

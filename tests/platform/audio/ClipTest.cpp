@@ -1,4 +1,4 @@
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/Clip.h"
 
 #include "platform/base/Exception.h"
 

@@ -1,0 +1,78 @@
+#include "platform/render/scene/DesktopLoop.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+#include "support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Platform::Testing {
+namespace {
+
+using Render::WindowEvent;
+
+class DesktopLoopTest : public EngineTest {
+protected:
+    void Deliver(WindowEvent event) { Render::DeliverToEngine(engine(), event); }
+};
+
+class Notes : public Behaviour {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void OnApplicationFocus(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { seen.push_back("quit"); }
+};
+
+TEST_F(DesktopLoopTest, PointerKeysAndTextReachTheEnginesInput) {
+    Deliver({.type = WindowEvent::Type::PointerDown, .position = {10, 20}});
+    Deliver({.type = WindowEvent::Type::KeyDown, .key = 27});
+    Deliver({.type = WindowEvent::Type::TextInput, .text = "h\xc3\xa9"});
+    Deliver({.type = WindowEvent::Type::Scroll, .position = {0, 2}});
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(10, 20, 0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_EQ(Input::inputString(), "h\xc3\xa9");
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));
+
+    Deliver({.type = WindowEvent::Type::PointerMove, .position = {30, 40}});
+    Deliver({.type = WindowEvent::Type::PointerUp, .position = {31, 41}});
+    Deliver({.type = WindowEvent::Type::KeyUp, .key = 27});
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(31, 41, 0));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_EQ(Input::inputString(), "");
+}
+
+TEST_F(DesktopLoopTest, FocusPausesAndClosingQuits) {
+    auto* notes = GameObject::Create("notes")->AddComponent<Notes>();
+    Deliver({.type = WindowEvent::Type::FocusLost});
+    EXPECT_FALSE(Application::isFocused());
+    Deliver({.type = WindowEvent::Type::FocusGained});
+    EXPECT_TRUE(Application::isFocused());
+    Deliver({.type = WindowEvent::Type::CloseRequested});
+    EXPECT_EQ(notes->seen, (std::vector<std::string>{"blur", "pause", "focus", "resume", "quit"}));
+    EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(DesktopLoopTest, HeadlessRunsTheFramesAskedFor) {
+    Render::DesktopOptions options;
+    options.headless = true;
+    options.frames = 5;
+    EXPECT_EQ(Render::RunDesktop(engine(), options), 0);
+    EXPECT_EQ(Time::frameCount(), 5);
+}
+
+}  // namespace
+}  // namespace Platform::Testing
