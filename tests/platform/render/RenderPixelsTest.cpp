@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -133,6 +134,20 @@ TEST(RenderPixelsTest, FixtureSceneToPng) {
 
     const Vector3 centre = scene.frame.camera->WorldToScreenPoint(scene.nearPieceCentre, kScreen);
     EXPECT_TRUE(Near(At(image, Vector2(centre)), scene.LitTop(scene.pieceColors[2])));
+    // Near the gap to the next piece, whose end face shows through the gap behind it, the near piece's top
+    // face still covers what lies behind it.
+    int covered = 0;
+    int points = 0;
+    for (float radius = 0.6f; radius < 2.1f; radius += 0.05f) {
+        for (float degrees = 140; degrees <= 220; degrees += 1) {
+            const float yaw = degrees * Mathf::Deg2Rad;
+            const Vector3 onTop{radius * std::sin(yaw), 0, radius * std::cos(yaw)};
+            const Vector3 p = scene.frame.camera->WorldToScreenPoint(onTop, kScreen);
+            covered += Near(At(image, Vector2(p)), scene.LitTop(scene.pieceColors[2]), 8) ? 1 : 0;
+            ++points;
+        }
+    }
+    EXPECT_EQ(covered, points);
 
     // The label's glyphs are white on the dark panel; the panel's rounded corner shows the background.
     EXPECT_GT(CountNear(image, scene.label, Color::white()), 300);

@@ -19,13 +19,17 @@ namespace Platform::Render::detail {
 void AppendBackground(const Background& background, PixelSize screen, bool bands, DrawList& out);
 
 // The camera's meshes and sprites: transformed, culled (back faces, outside the view), clipped at the near
-// plane, lit, and sorted back to front. Keeps its buffers from frame to frame.
+// plane, lit, and sorted back to front: objects by the depth of their centre, as a renderer without a depth
+// buffer sorts transparent objects, and the triangles of each object by their own depth. (Sorting all
+// triangles together lets a long face seen through a gap cover the nearer faces around the gap.) Keeps its
+// buffers from frame to frame.
 class ScenePipeline {
 public:
     void Append(const Frame& frame, PixelSize screen, DrawList& out, RenderStats& stats);
 
 private:
     struct Triangle {
+        float objectDepth;
         float depth;
         std::uint32_t texture;
         Vertex corners[3];

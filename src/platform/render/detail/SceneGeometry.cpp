@@ -95,8 +95,12 @@ void ScenePipeline::Append(const Frame& frame, PixelSize screen, DrawList& out, 
 
     order_.resize(triangles_.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return triangles_[a].depth > triangles_[b].depth; });
+    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const Triangle& x = triangles_[a];
+        const Triangle& y = triangles_[b];
+        if (x.objectDepth != y.objectDepth) return x.objectDepth > y.objectDepth;
+        return x.depth > y.depth;
+    });
     for (const std::uint32_t i : order_) {
         const Triangle& t = triangles_[i];
         out.Begin(textures_[t.texture], false, std::nullopt);
@@ -111,8 +115,15 @@ void ScenePipeline::AppendMesh(const MeshDraw& draw, const Frame& frame, RenderS
     const Mesh& mesh = *draw.mesh;
     const Matrix4x4 toView = view_ * draw.localToWorld;
     viewPositions_.resize(mesh.vertices.size());
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
+    Vector3 low{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+    Vector3 high = -low;
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         viewPositions_[i] = toView.MultiplyPoint3x4(mesh.vertices[i]);
+        low = Vector3::Min(low, viewPositions_[i]);
+        high = Vector3::Max(high, viewPositions_[i]);
+    }
+    // The centre of the mesh's bounds as the camera sees them.
+    const float objectDepth = (low.z + high.z) / 2;
 
     const bool colored = mesh.colors.size() == mesh.vertices.size();
     const bool textured = draw.texture && mesh.uv.size() == mesh.vertices.size();
@@ -169,8 +180,8 @@ void ScenePipeline::AppendMesh(const MeshDraw& draw, const Frame& frame, RenderS
         }
         if (left || right || above || below) continue;
         const float depth = (a.z + b.z + c.z) / 3;
-        triangles_.push_back({depth, texture, {projected[0], projected[1], projected[2]}});
-        if (n == 4) triangles_.push_back({depth, texture, {projected[0], projected[2], projected[3]}});
+        triangles_.push_back({objectDepth, depth, texture, {projected[0], projected[1], projected[2]}});
+        if (n == 4) triangles_.push_back({objectDepth, depth, texture, {projected[0], projected[2], projected[3]}});
     }
 }
 
@@ -208,8 +219,8 @@ void ScenePipeline::AppendSprite(const SpriteDraw& draw, RenderStats& stats) {
         if (n < 3 || centre.z > farPlane_) continue;
         Vertex projected[4];
         for (int k = 0; k < n; ++k) projected[k] = Project(clipped[k], focalX_, focalY_, screen_);
-        triangles_.push_back({centre.z, texture, {projected[0], projected[1], projected[2]}});
-        if (n == 4) triangles_.push_back({centre.z, texture, {projected[0], projected[2], projected[3]}});
+        triangles_.push_back({centre.z, centre.z, texture, {projected[0], projected[1], projected[2]}});
+        if (n == 4) triangles_.push_back({centre.z, centre.z, texture, {projected[0], projected[2], projected[3]}});
     }
 }
 
