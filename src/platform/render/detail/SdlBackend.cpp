@@ -112,6 +112,8 @@ public:
                 SDL_RenderSetClipRect(renderer_, nullptr);
             }
             SDL_Texture* texture = batch.texture ? Lookup(batch.texture, batch.grayscale) : nullptr;
+            // An empty texture (or one that could not be uploaded) shows nothing rather than a plain fill.
+            if (batch.texture && texture == nullptr) continue;
             scratch_.resize(batch.vertexCount);
             bool opaque = texture == nullptr;
             for (std::size_t i = 0; i < batch.vertexCount; ++i) {
