@@ -108,6 +108,8 @@ void Engine::RemoveFrameHook(HookId id) {
     }
 }
 
+std::shared_ptr<void>& Engine::SubsystemSlot(const std::type_info& type) { return core_->subsystems[type]; }
+
 namespace detail {
 
 EngineCore& Core() { return Engine::Instance().core(); }

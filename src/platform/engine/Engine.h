@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/DeviceClock.h"
@@ -95,10 +96,20 @@ public:
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
 
+    // The state of a subsystem that lives as long as this engine (the UI's screen, canvases and tweens): made on
+    // first use, destroyed after the engine's objects. T's destructor must not call into the engine.
+    template <class T>
+    T& Subsystem() {
+        std::shared_ptr<void>& slot = SubsystemSlot(typeid(T));
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     detail::EngineCore& core() noexcept { return *core_; }
 
 private:
     explicit Engine(EngineOptions options);
+    std::shared_ptr<void>& SubsystemSlot(const std::type_info& type);
     std::unique_ptr<detail::EngineCore> core_;
 };
 

@@ -46,7 +46,9 @@ public:
     bool CompareTag(std::string_view tag) const noexcept { return tag_ == tag; }
 
     // Adds a new T; `init` runs on it before its Awake. When the object is active in a scene, Awake and OnEnable
-    // run inside the call. Adding a transform type replaces the plain transform (or answers the one there).
+    // run inside the call. Adding a transform type replaces the plain transform (or answers the one there). A type
+    // that names a component it cannot work without (`using RequiredComponent = RectTransform;`) gets that one
+    // added first when the object has none.
     template <class T>
     T* AddComponent() {
         return AddComponent<T>([](T&) {});
@@ -108,6 +110,9 @@ private:
 template <class T, class Init>
 T* GameObject::AddComponent(Init&& init) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+    if constexpr (requires { typename T::RequiredComponent; }) {
+        if (!GetComponent<typename T::RequiredComponent>()) AddComponent<typename T::RequiredComponent>();
+    }
     if constexpr (std::is_base_of_v<Transform, T>) {
         if (auto* existing = dynamic_cast<T*>(transform_)) return existing;
         auto replacement = std::make_unique<T>();

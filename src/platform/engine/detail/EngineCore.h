@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -275,6 +276,8 @@ public:
     std::string clipboard;
     // Resources by source ("kind:file" or "kind:registration").
     std::unordered_map<std::string, ResourceEntry> resourceCache;
+    // Engine::Subsystem: destroyed with the core, after Teardown has destroyed the objects.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> subsystems;
 
 private:
     void RunPendingStarts();
