@@ -18,8 +18,7 @@ Color Graphic::drawColor() const {
 }
 
 bool Graphic::grayscale() const {
-    const Material* m = material_.get();
-    return m && m->shading() == Material::Shading::Grayscale;
+    return material_ && material_->shader == grayscaleShader;
 }
 
 std::optional<Rect> Graphic::clipRect() const { return RectMask2D::ClipAt(*gameObject()); }

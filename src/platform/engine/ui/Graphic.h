@@ -1,18 +1,21 @@
 #pragma once
 
-// The base of everything a canvas draws: images, raw images and text. A graphic has a colour, a material (the
-// normal look or grey), and takes part in hit tests when it is a raycast target.
+// The base of everything a canvas draws: images, raw images and text. A graphic has a colour, a material (none for
+// the normal look; one whose shader is grayscaleShader draws grey), and takes part in hit tests when it is a
+// raycast target.
 //
 // What a renderer reads of any graphic, in screen pixels: rectTransform()->GetWorldCorners(), drawColor() (the
 // colour times the control's tint, with the canvas groups' alpha multiplied in), clipRect() and grayscale(); each
 // kind adds its own (Image.h, RawImage.h, Text.h). Canvas::GraphicsInDrawOrder() lists them bottom first.
 
+#include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/base/Math.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/ui/Material.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/render/scene/Renderer.h"
 
 namespace Platform {
 
@@ -21,6 +24,8 @@ class Canvas;
 class Graphic : public Behaviour {
 public:
     using RequiredComponent = RectTransform;
+
+    static constexpr std::string_view grayscaleShader = "UI/Grayscale";
 
     RectTransform* rectTransform() const;
     // The nearest canvas at or above the graphic.
@@ -31,8 +36,8 @@ public:
     bool raycastTarget() const noexcept { return raycastTarget_; }
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
     // None: the normal look.
-    Material* material() const { return material_.get(); }
-    void SetMaterial(Material* material) { material_ = material; }
+    const std::shared_ptr<Material>& material() const noexcept { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
     // The tint of the state of the control that targets the graphic (Selectable.h); white by default.
     const Color& tint() const noexcept { return tint_; }
@@ -60,7 +65,7 @@ private:
     Color color_ = Color::white();
     Color tint_ = Color::white();
     bool raycastTarget_ = true;
-    ObjectPtr<Material> material_;
+    std::shared_ptr<Material> material_;
 };
 
 }  // namespace Platform
