@@ -82,11 +82,15 @@ public:
     Texture2D* texture() const { return texture_.get(); }
     const Rect& rect() const noexcept { return rect_; }
     const Vector2& pivot() const noexcept { return pivot_; }
+    // The edges a sliced image keeps unstretched, in texture pixels: left, bottom, right, top.
+    const Vector4& border() const noexcept { return border_; }
+    void SetBorder(const Vector4& border) { border_ = border; }
 
 private:
     ObjectPtr<Texture2D> texture_;
     Rect rect_;
     Vector2 pivot_;
+    Vector4 border_;
 };
 
 }  // namespace Platform
