@@ -4,19 +4,42 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectMask2D.h"
 #include "platform/engine/ui/detail/CanvasWalk.h"
 
 namespace Platform::detail {
 
+namespace {
+
+// The frame's pointer, wheel and editing keys, as Input has them, to the UI.
+void ForwardInput() {
+    auto& ui = Ui();
+    const Vector2 position(Input::mousePosition());
+    if (position != ui.inputPosition) {
+        ui.inputPosition = position;
+        EventSystem::PointerMove(position);
+    }
+    if (Input::GetMouseButtonDown(0)) EventSystem::PointerDown(position);
+    if (Input::GetMouseButtonUp(0)) EventSystem::PointerUp(position);
+    if (Input::mouseScrollDelta() != Vector2::zero()) EventSystem::Scroll(Input::mouseScrollDelta());
+    if (Input::GetKeyDown(KeyCode::Backspace)) EventSystem::SendText("\b");
+    if (Input::GetKeyDown(KeyCode::Return)) EventSystem::SendText("\n");
+}
+
+}  // namespace
+
 UiSystem& Ui() {
     Engine& engine = Engine::Instance();
     auto& ui = engine.Subsystem<UiSystem>();
     if (!ui.hooked) {
         ui.hooked = true;
+        ui.inputPosition = Vector2(Input::mousePosition());
+        engine.AddFrameHook(FramePhase::Input, &ForwardInput);
         engine.AddFrameHook(FramePhase::Render, [] { Canvas::ForceUpdateCanvases(); });
     }
     return ui;

@@ -51,6 +51,8 @@ struct UiSystem {
     const Render::IFontMetrics* metrics = nullptr;
 
     bool hooked = false;
+    // The pointer as Input last reported it: only its changes move the UI's pointer.
+    Vector2 inputPosition;
 };
 
 // The current engine's UI; the first use adds the UI's frame hooks.
