@@ -21,7 +21,13 @@ class TextBase;
 class InputField final : public Selectable, public IPointerClickHandler, public ITextInputHandler {
 public:
     InputField() = default;
-    InputField(const InputField&) = default;
+    // A copy starts without focus.
+    InputField(const InputField& other)
+        : Selectable(other),
+          text_(other.text_),
+          characterLimit_(other.characterLimit_),
+          textComponent_(other.textComponent_),
+          placeholder_(other.placeholder_) {}
 
     const std::string& text() const noexcept { return text_; }
     // Cut at the limit; raises onValueChanged when the text changes.
