@@ -1,0 +1,362 @@
+#include "core/app/App.h"
+
+#include "core/app/Module.h"
+#include "core/app/Pool.h"
+#include "platform/base/Format.h"
+#include "platform/engine/Debug.h"
+
+#include <algorithm>
+#include <map>
+
+namespace OrvaneFramework {
+
+namespace {
+
+struct Statics {
+    AppState state = AppState::Loading;
+    IApp* core = nullptr;
+    Promise<> initPromise = Promise<>::Create();
+    std::map<AppState, std::vector<std::function<void()>>> awaitingActions;
+    std::vector<void (*)()> appResets;
+};
+
+// Never destroyed: the ready promise must not go back to its pool after the pools are gone.
+Statics& Shared() {
+    static auto* const statics = new Statics();
+    return *statics;
+}
+
+std::string NameOf(const ModuleClassType* type) { return type ? type->name : std::string(); }
+std::string NameOf(const ModuleInterfaceType* type) { return type ? type->name : std::string(); }
+
+}  // namespace
+
+struct App<void>::Entry {
+    Promise<> promise;
+    IModule* module = nullptr;
+    ModuleLink link;
+    std::unique_ptr<IModule> owned;
+};
+
+namespace detail {
+void AddAppReset(void (*reset)()) { Shared().appResets.push_back(reset); }
+}  // namespace detail
+
+AppState App<void>::State() { return Shared().state; }
+
+IApp* App<void>::Core() { return Shared().core; }
+
+IPromise<> App<void>::InitPromise() { return Shared().initPromise; }
+
+bool App<void>::Initialized() { return InitPromise().CurrentState() == PromiseState::Resolved; }
+
+void App<void>::WaitForState(AppState state, std::function<void()> action) {
+    if (State() >= state) {
+        action();
+        return;
+    }
+    Shared().awaitingActions[state].push_back(std::move(action));
+}
+
+void App<void>::SetState(AppState state) {
+    auto& shared = Shared();
+    shared.state = state;
+    const auto it = shared.awaitingActions.find(state);
+    if (it == shared.awaitingActions.end()) return;
+    const auto actions = std::move(it->second);
+    shared.awaitingActions.erase(it);
+    for (const auto& action : actions) {
+        try {
+            action();
+        } catch (...) {
+            Platform::Debug::LogException(std::current_exception());
+        }
+    }
+}
+
+void App<void>::ResetStatics() {
+    auto& shared = Shared();
+    for (const auto reset : shared.appResets) reset();
+    shared.state = AppState::Loading;
+    shared.core = nullptr;
+    shared.initPromise = Promise<>::Create();
+    shared.awaitingActions.clear();
+}
+
+void App<void>::EndApplication() {
+    auto& shared = Shared();
+    shared.core = nullptr;
+    shared.initPromise = Promise<>::Create();
+}
+
+App<void>::App() {
+    Shared().core = this;
+    Shared().state = AppState::Loading;
+}
+
+App<void>::~App() {
+    if (Shared().core == this) Shared().core = nullptr;
+}
+
+IPromise<> App<void>::Init(IBoot* boot, ILogger& logger, IModuleFactory& moduleFactory, bool debugMode) {
+    if (initialializingStarted_) return InitPromise();
+    boot_ = boot;
+    logger_ = &logger;
+    moduleFactory_ = &moduleFactory;
+    debugMode_ = debugMode;
+    initialializingStarted_ = true;
+    SetState(AppState::Loading);
+
+    const IPromise<IModule*> core[] = {
+        CreateModule(GetModuleLink<ITimer>()),
+        CreateModule(GetModuleLink<ISerializator>()),
+        CreateModule(GetModuleLink<IServerTime>()),
+        CreateModule(GetModuleLink<ILocalizationManager>()),
+    };
+    std::weak_ptr<int> alive = alive_;
+    Promise<>::All(core).Always([this, alive] {
+        if (alive.expired()) return;
+        SetState(AppState::CoreModulesInitialized);
+        InitModules()
+            .Then([this, alive] {
+                if (alive.expired()) return;
+                SetState(AppState::ModulesInitialized);
+                OnInit();
+            })
+            .Catch([this, alive](const std::exception_ptr& error) {
+                if (!alive.expired()) logger_->LogException(error);
+            });
+    });
+    return InitPromise();
+}
+
+IPromise<> App<void>::InitModules() {
+    const IPromise<> ready = InitPromise();
+    Promise<> producer = Shared().initPromise;
+    std::vector<std::pair<const ModuleLink*, IPromise<IModule*>>> started;
+    for (const ModuleLink* link : moduleFactory_->GetModuleLinks()) started.emplace_back(link, CreateModule(link));
+    if (started.empty()) {
+        producer.Resolve();
+        return ready;
+    }
+
+    struct Count {
+        std::size_t remaining;
+        std::vector<float> completion;
+    };
+    auto count = std::make_shared<Count>(Count{started.size(), std::vector<float>(started.size(), 0.0f)});
+    std::weak_ptr<int> alive = alive_;
+    for (std::size_t i = 0; i < started.size(); ++i) {
+        const std::string text = started[i].first ? started[i].first->ToString() : "empty";
+        if (debugMode_) logger_->Log(Platform::Format("Trying to initialize {0}", text));
+        const auto& promise = started[i].second;
+        promise.Always([producer, count, i]<class... V>(const V&...) {
+            float sum = 0;
+            for (const float value : count->completion) sum += value;
+            producer.ReportProgress(sum / static_cast<float>(count->completion.size()));
+            count->completion[i] = 1;
+            if (--count->remaining == 0 && producer.CurrentState() == PromiseState::Pending) producer.Resolve();
+        });
+        promise.Catch([this, alive, text](const std::exception_ptr& error) {
+            if (alive.expired()) return;
+            logger_->LogError(
+                Platform::Format("Cannot initialize module {0}. Exception was thrown. Skipping...", text));
+            logger_->LogException(error);
+        });
+    }
+    return ready;
+}
+
+IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
+    if (!moduleLink || moduleLink->IsAbsent()) {
+        return Promise<IModule*>::Rejected(Platform::MakeError<Platform::Exception>("Module not found!"));
+    }
+    auto result = Promise<IModule*>::Create();
+
+    if (Entry* existing = FindEntry(*moduleLink)) {
+        IModule* module = existing->module;
+        existing->promise.Then([result, module] { result.Resolve(module); })
+            .Catch([result](const std::exception_ptr& error) { result.Reject(error); });
+        return result;
+    }
+
+    const std::string implementation = NameOf(moduleLink->ImplementationType());
+    const std::string interface = NameOf(moduleLink->InterfaceType());
+    MadeModule made;
+    try {
+        made = moduleFactory_->CreateModule(*moduleLink);
+    } catch (...) {
+        logger_->LogException(std::current_exception());
+    }
+    if (!made) {
+        logger_->Log("Cannot create module of type < b >" + implementation + "</ b > that implements < b >" +
+                     interface + "</ b >.");
+        result.Reject(Platform::MakeError<Platform::EntryPointNotFoundException>(
+            "Cannot create module of type <b>" + implementation + "</b> that implements <b>" + interface + "</b>."));
+        return result;
+    }
+
+    IModule* module = made.get();
+    auto entry = std::make_unique<Entry>();
+    entry->promise = Promise<>::Create();
+    entry->module = module;
+    entry->link = *moduleLink;
+    entry->owned = made.ReleaseOwned();
+    Entry& listed = *entry;
+    const std::string text = moduleLink->ToString();
+
+    try {
+        module->SetUp(*this);
+    } catch (...) {
+        const auto error = std::current_exception();
+        logger_->LogException(error);
+        logger_->LogError(Platform::Format("Cannot resolve dependencies for module {0}", text));
+        result.Reject(error);
+        entries_.push_back(std::move(entry));
+        modules_.push_back(module);
+        listed.promise.Reject(error);
+        return result;
+    }
+    entries_.push_back(std::move(entry));
+    modules_.push_back(module);
+
+    creating_.push_back(module);
+    std::vector<IPromise<>> waits;
+    std::weak_ptr<int> alive = alive_;
+    for (const ModuleLink* dependency : module->GetDependencies()) {
+        if (Entry* existing = dependency ? FindEntry(*dependency) : nullptr) {
+            if (std::find(creating_.begin(), creating_.end(), existing->module) != creating_.end()) {
+                logger_->LogError("Circular dependency detected: " + NameOf(dependency->ImplementationType()) +
+                                  " and " + NameOf(moduleLink->ImplementationType()) + " depend on each other");
+                continue;
+            }
+            // Settled either way: a dependency that failed its start does not hold this module back.
+            auto wait = Promise<>::Create();
+            waits.push_back(wait);
+            const std::string dependencyText = dependency->ToString();
+            existing->promise.Done([wait] { wait.Resolve(); });
+            existing->promise.Catch([this, alive, wait, dependencyText, text](const std::exception_ptr& error) {
+                if (!alive.expired()) {
+                    logger_->LogException(error);
+                    logger_->LogError(
+                        Platform::Format("Cannot resolve dependency {0} for module {1}", dependencyText, text));
+                }
+                wait.Resolve();
+            });
+            continue;
+        }
+        if (!dependency || dependency->IsAbsent()) {
+            logger_->Log(Platform::Format("Cannot resolve dependency for module: {0}. Cannot find dependency!", text));
+            continue;
+        }
+        auto wait = Promise<>::Create();
+        waits.push_back(wait);
+        const std::string dependencyText = dependency->ToString();
+        auto onFailure = [this, alive, wait, dependencyText, text](const std::exception_ptr& error) {
+            if (!alive.expired()) {
+                logger_->LogException(error);
+                logger_->LogError(
+                    Platform::Format("Cannot resolve dependency {0} for module {1}", dependencyText, text));
+            }
+            wait.Resolve();
+        };
+        CreateModule(dependency)
+            .Then([this, alive, wait](IModule* created) {
+                if (alive.expired()) return;
+                created->Init()
+                    .Then([wait] { wait.Resolve(); })
+                    .Catch([this, alive, wait](const std::exception_ptr& error) {
+                        if (!alive.expired()) logger_->LogException(error);
+                        wait.Resolve();
+                    });
+            })
+            .Catch(onFailure);
+    }
+    creating_.pop_back();
+
+    Promise<>::All(waits).Done([this, alive, module, link = *moduleLink, entry = listed.promise, result] {
+        if (!alive.expired()) StartModule(module, link, entry, result);
+    });
+    return result;
+}
+
+void App<void>::StartModule(IModule* module, const ModuleLink& moduleLink, Promise<> entry, Promise<IModule*> result) {
+    const std::string text = moduleLink.ToString();
+    std::weak_ptr<int> alive = alive_;
+    auto fail = [this, alive, entry, result, text](const std::exception_ptr& error) {
+        if (alive.expired()) return;
+        logger_->LogException(error);
+        entry.Reject(error);
+        logger_->LogError(Platform::Format("Cannot resolve dependencies for module {0}", text));
+        result.Reject(error);
+    };
+    IPromise<> started;
+    try {
+        started = module->Init();
+    } catch (...) {
+        fail(std::current_exception());
+        return;
+    }
+    const std::string name = ModuleName(module, moduleLink);
+    started.Done([this, alive, module, entry, result, name] {
+        if (alive.expired()) return;
+        result.ReportProgress(1);
+        result.Resolve(module);
+        entry.Resolve();
+        if (debugMode_) logger_->Log(Platform::Format("{0} initialized", name));
+    });
+    started.Catch(fail);
+}
+
+std::string App<void>::ModuleName(IModule* module, const ModuleLink& link) const {
+    if (auto* component = dynamic_cast<Platform::Component*>(module)) return component->name();
+    if (const auto* type = ModuleRegistry::ClassOf(*module)) return type->name;
+    return NameOf(link.ImplementationType());
+}
+
+App<void>::Entry* App<void>::FindEntry(const ModuleLink& moduleLink) {
+    if (moduleLink.IsAbsent()) return nullptr;
+    const ModuleClassType* implementation = moduleLink.ImplementationType();
+    const ModuleInterfaceType* interface = moduleLink.InterfaceType();
+    for (const auto& entry : entries_) {
+        if (entry->link.ImplementationType() == implementation && entry->link.InterfaceType() == interface) {
+            return entry.get();
+        }
+    }
+    return nullptr;
+}
+
+bool App<void>::HasModule(const ModuleLink* moduleLink, IPromise<>* entryPromise, IModule** module) {
+    Entry* entry = moduleLink ? FindEntry(*moduleLink) : nullptr;
+    if (entryPromise) *entryPromise = entry ? IPromise<>(entry->promise) : IPromise<>();
+    if (module) *module = entry ? entry->module : nullptr;
+    return entry != nullptr;
+}
+
+IModule* App<void>::FindModule(const ModuleLink& moduleLink) {
+    Entry* entry = FindEntry(moduleLink);
+    return entry ? entry->module : nullptr;
+}
+
+const ModuleLink* App<void>::GetModuleLink(const ModuleInterfaceType& type) {
+    if (moduleFactory_) {
+        for (const ModuleLink* link : moduleFactory_->GetModuleLinks()) {
+            if (link && link->interfaceType == type.fullName) return link;
+        }
+    }
+    if (logger_) logger_->LogWarning("Core Link of type " + type.name + " not found");
+    return nullptr;
+}
+
+void App<void>::ReportMissingModule(std::string_view typeName) {
+    if (!logger_) return;
+    logger_->LogError("Cannot get module <b>" + std::string(typeName) +
+                      "</b>! Not ready yet. Consider adding a dependency to calling module");
+}
+
+void App<void>::UnloadModules() {
+    for (IModule* module : modules_) module->Unload();
+    Pool::DisposeAllPools();
+}
+
+}  // namespace OrvaneFramework

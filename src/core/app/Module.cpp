@@ -1,0 +1,147 @@
+#include "core/app/Module.h"
+
+#include "core/app/App.h"
+#include "core/app/ModuleRegistry.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+
+namespace OrvaneFramework {
+
+namespace detail {
+
+IPromise<> ModuleStart::Init(const std::function<IPromise<>()>& getInitPromise, Hook onInit,
+                             std::weak_ptr<void> alive) {
+    if (promise_) return promise_;
+    promise_ = getInitPromise();
+    if (promise_.CurrentState() == PromiseState::Resolved) {
+        // Part of the start: what it throws fails the start.
+        onInit();
+    } else {
+        promise_.Done([onInit = std::move(onInit), alive = std::move(alive)] {
+            if (alive.expired()) return;
+            try {
+                onInit();
+            } catch (...) {
+                Platform::Debug::LogException(std::current_exception());
+            }
+        });
+    }
+    return promise_;
+}
+
+bool ModuleStart::Initialized() const { return promise_ && promise_.CurrentState() == PromiseState::Resolved; }
+
+std::vector<const ModuleLink*> DeclaredDependencies(const IModule& module, IApp* app) {
+    std::vector<const ModuleLink*> links;
+    const ModuleClassType* type = ModuleRegistry::ClassOf(module);
+    if (!type || !app) return links;
+    for (const ModuleInterfaceType* interface : type->dependsOnModules) links.push_back(app->GetModuleLink(*interface));
+    return links;
+}
+
+}  // namespace detail
+
+void Module::SetUp(IApp& app) {
+    app_ = &app;
+    OnSetUp(app);
+}
+
+IPromise<> Module::Init() {
+    return start_.Init([this] { return GetInitPromise(); }, [this] { OnInit(); }, alive_);
+}
+
+bool Module::LogsEnabled() const {
+    if (configLink_.HasValue()) {
+        if (const ModuleConfig* config = configLink_.Value()) return config->enableDebugLog;
+    }
+    return EnableDebugLog();
+}
+
+void Module::Log(std::string_view message) const {
+    if (LogsEnabled()) Platform::Debug::Log(message);
+}
+
+void Module::LogError(std::string_view message) const {
+    if (LogsEnabled()) Platform::Debug::LogError(message);
+}
+
+void Module::LogWarning(std::string_view message) const {
+    if (LogsEnabled()) Platform::Debug::LogWarning(message);
+}
+
+std::vector<const ModuleLink*> Module::GetDependencies() { return detail::DeclaredDependencies(*this, app_); }
+
+std::vector<const ModuleInterfaceType*> Module::GetDependenciesForType(const ModuleClassType* type) {
+    return type ? type->dependsOnModules : std::vector<const ModuleInterfaceType*>{};
+}
+
+std::vector<const ModuleInterfaceType*> Module::GetOtherUsedModules(const ModuleClassType* type) {
+    return type ? type->usesModules : std::vector<const ModuleInterfaceType*>{};
+}
+
+void BehaviourModule::SetUp(IApp& app) {
+    app_ = &app;
+    OnSetUp(app);
+}
+
+IPromise<> BehaviourModule::Init() {
+    return start_.Init([this] { return GetInitPromise(); }, [this] { OnInit(); }, alive_);
+}
+
+std::vector<const ModuleLink*> BehaviourModule::GetDependencies() { return detail::DeclaredDependencies(*this, app_); }
+
+void BehaviourModule::Unload() { Platform::Object::Destroy(gameObject()); }
+
+void CompositeModule::OnSetUp(IApp& app) {
+    subModules_ = gameObject()->GetComponentsInChildren<IModule>();
+    IModule* self = gameObject()->GetComponent<IModule>();
+    std::erase(subModules_, self);
+    for (IModule* subModule : subModules_) subModule->SetUp(app);
+}
+
+IPromise<> CompositeModule::GetInitPromise() {
+    auto done = Promise<>::Create();
+    StartSubModule(0, done);
+    return done;
+}
+
+void CompositeModule::StartSubModule(std::size_t index, Promise<> done) {
+    if (index >= subModules_.size()) {
+        done.Resolve();
+        return;
+    }
+    IModule* subModule = subModules_[index];
+    IPromise<> started;
+    try {
+        started = subModule->Init();
+    } catch (...) {
+        // A sub-module that cannot start is skipped like one whose start failed.
+        started = Promise<>::Rejected(std::current_exception());
+    }
+    Platform::ObjectPtr<CompositeModule> self(this);
+    started
+        .Then([self, subModule, index, done] {
+            if (!self) return;
+            self->OnSubModuleInitialized(subModule);
+            self->StartSubModule(index + 1, done);
+        })
+        .Catch([self, index, done](const std::exception_ptr&) {
+            if (self) self->StartSubModule(index + 1, done);
+        });
+}
+
+IPromise<> DummyModule::Init() {
+    const ModuleClassType* type = ModuleRegistry::ClassOf(*this);
+    Platform::Debug::LogWarning("Module " + (type ? type->name : Platform::TypeName<DummyModule>()) +
+                                " not implemented!");
+    return Promise<>::Resolved();
+}
+
+void AppListener::Start() {
+    Platform::ObjectPtr<AppListener> self(this);
+    App<>::WaitForState(AppState::ModulesInitialized, [self] {
+        if (self) self->OnAppInitialized();
+    });
+}
+
+}  // namespace OrvaneFramework
