@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 
+#include "core/app/App.h"
 #include "platform/base/Exception.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/scene/DesktopLoop.h"
+#include "rewards/sdk/KlemborApp.h"
 
 #include <cstdio>
 #include <iostream>
@@ -73,12 +75,26 @@ int main(int argc, char** argv) {
     desktop.frames = options.frames;
     desktop.windowSize = options.window;
     desktop.screenshot = options.screenshot;
+    // The application boots from the boot configuration and its manifest before the first frame.
+    engine.Boot();
+    std::exception_ptr bootError;
+    OrvaneFramework::AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>().Catch(
+        [&](const std::exception_ptr& error) { bootError = error; });
     int code = 0;
-    try {
-        code = Platform::Render::RunDesktop(engine, desktop);
-    } catch (const Platform::Exception& e) {
-        std::cerr << "tower: " << e.Message() << "\n";
+    if (bootError) {
+        std::cerr << "tower: " << Platform::Describe(bootError).message << "\n";
         code = 1;
+    } else {
+        try {
+            code = Platform::Render::RunDesktop(engine, desktop);
+        } catch (const Platform::Exception& e) {
+            std::cerr << "tower: " << e.Message() << "\n";
+            code = 1;
+        }
+        if (code == 0 && options.frames && !OrvaneFramework::App<>::Initialized()) {
+            std::cerr << "tower: the application was not ready after " << *options.frames << " frames\n";
+            code = 1;
+        }
     }
     Platform::Engine::Shutdown();
     return code;
