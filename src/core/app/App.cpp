@@ -26,6 +26,7 @@ Statics& Shared() {
     return *statics;
 }
 
+std::string TextOf(const ModuleLink* link) { return link ? link->ToString() : "empty"; }
 std::string NameOf(const ModuleClassType* type) { return type ? type->name : std::string(); }
 std::string NameOf(const ModuleInterfaceType* type) { return type ? type->name : std::string(); }
 
@@ -48,7 +49,10 @@ IApp* App<void>::Core() { return Shared().core; }
 
 IPromise<> App<void>::InitPromise() { return Shared().initPromise; }
 
-bool App<void>::Initialized() { return InitPromise().CurrentState() == PromiseState::Resolved; }
+bool App<void>::Initialized() {
+    const Promise<>& ready = Shared().initPromise;
+    return ready && ready.CurrentState() == PromiseState::Resolved;
+}
 
 void App<void>::WaitForState(AppState state, std::function<void()> action) {
     if (State() >= state) {
@@ -147,8 +151,8 @@ IPromise<> App<void>::InitModules() {
     auto count = std::make_shared<Count>(Count{started.size(), std::vector<float>(started.size(), 0.0f)});
     std::weak_ptr<int> alive = alive_;
     for (std::size_t i = 0; i < started.size(); ++i) {
-        const std::string text = started[i].first ? started[i].first->ToString() : "empty";
-        if (debugMode_) logger_->Log(Platform::Format("Trying to initialize {0}", text));
+        const ModuleLink* link = started[i].first;
+        if (debugMode_) logger_->Log(Platform::Format("Trying to initialize {0}", TextOf(link)));
         const auto& promise = started[i].second;
         promise.Always([producer, count, i]<class... V>(const V&...) {
             float sum = 0;
@@ -157,10 +161,10 @@ IPromise<> App<void>::InitModules() {
             count->completion[i] = 1;
             if (--count->remaining == 0 && producer.CurrentState() == PromiseState::Pending) producer.Resolve();
         });
-        promise.Catch([this, alive, text](const std::exception_ptr& error) {
+        promise.Catch([this, alive, link](const std::exception_ptr& error) {
             if (alive.expired()) return;
             logger_->LogError(
-                Platform::Format("Cannot initialize module {0}. Exception was thrown. Skipping...", text));
+                Platform::Format("Cannot initialize module {0}. Exception was thrown. Skipping...", TextOf(link)));
             logger_->LogException(error);
         });
     }
@@ -203,14 +207,15 @@ IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
     entry->link = *moduleLink;
     entry->owned = made.ReleaseOwned();
     Entry& listed = *entry;
-    const std::string text = moduleLink->ToString();
+    // The application's own copy, for the lines written later.
+    const ModuleLink* self = &listed.link;
 
     try {
         module->SetUp(*this);
     } catch (...) {
         const auto error = std::current_exception();
         logger_->LogException(error);
-        logger_->LogError(Platform::Format("Cannot resolve dependencies for module {0}", text));
+        logger_->LogError(Platform::Format("Cannot resolve dependencies for module {0}", self->ToString()));
         result.Reject(error);
         entries_.push_back(std::move(entry));
         modules_.push_back(module);
@@ -233,30 +238,29 @@ IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
             // Settled either way: a dependency that failed its start does not hold this module back.
             auto wait = Promise<>::Create();
             waits.push_back(wait);
-            const std::string dependencyText = dependency->ToString();
             existing->promise.Done([wait] { wait.Resolve(); });
-            existing->promise.Catch([this, alive, wait, dependencyText, text](const std::exception_ptr& error) {
+            existing->promise.Catch([this, alive, wait, dependency, self](const std::exception_ptr& error) {
                 if (!alive.expired()) {
                     logger_->LogException(error);
-                    logger_->LogError(
-                        Platform::Format("Cannot resolve dependency {0} for module {1}", dependencyText, text));
+                    logger_->LogError(Platform::Format("Cannot resolve dependency {0} for module {1}",
+                                                       dependency->ToString(), self->ToString()));
                 }
                 wait.Resolve();
             });
             continue;
         }
         if (!dependency || dependency->IsAbsent()) {
-            logger_->Log(Platform::Format("Cannot resolve dependency for module: {0}. Cannot find dependency!", text));
+            logger_->Log(Platform::Format("Cannot resolve dependency for module: {0}. Cannot find dependency!",
+                                          self->ToString()));
             continue;
         }
         auto wait = Promise<>::Create();
         waits.push_back(wait);
-        const std::string dependencyText = dependency->ToString();
-        auto onFailure = [this, alive, wait, dependencyText, text](const std::exception_ptr& error) {
+        auto onFailure = [this, alive, wait, dependency, self](const std::exception_ptr& error) {
             if (!alive.expired()) {
                 logger_->LogException(error);
-                logger_->LogError(
-                    Platform::Format("Cannot resolve dependency {0} for module {1}", dependencyText, text));
+                logger_->LogError(Platform::Format("Cannot resolve dependency {0} for module {1}",
+                                                   dependency->ToString(), self->ToString()));
             }
             wait.Resolve();
         };
@@ -274,20 +278,19 @@ IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
     }
     creating_.pop_back();
 
-    Promise<>::All(waits).Done([this, alive, module, link = *moduleLink, entry = listed.promise, result] {
-        if (!alive.expired()) StartModule(module, link, entry, result);
+    Promise<>::All(waits).Done([this, alive, module, self, entry = listed.promise, result] {
+        if (!alive.expired()) StartModule(module, *self, entry, result);
     });
     return result;
 }
 
 void App<void>::StartModule(IModule* module, const ModuleLink& moduleLink, Promise<> entry, Promise<IModule*> result) {
-    const std::string text = moduleLink.ToString();
     std::weak_ptr<int> alive = alive_;
-    auto fail = [this, alive, entry, result, text](const std::exception_ptr& error) {
+    auto fail = [this, alive, entry, result, link = &moduleLink](const std::exception_ptr& error) {
         if (alive.expired()) return;
         logger_->LogException(error);
         entry.Reject(error);
-        logger_->LogError(Platform::Format("Cannot resolve dependencies for module {0}", text));
+        logger_->LogError(Platform::Format("Cannot resolve dependencies for module {0}", link->ToString()));
         result.Reject(error);
     };
     IPromise<> started;
@@ -297,13 +300,12 @@ void App<void>::StartModule(IModule* module, const ModuleLink& moduleLink, Promi
         fail(std::current_exception());
         return;
     }
-    const std::string name = ModuleName(module, moduleLink);
-    started.Done([this, alive, module, entry, result, name] {
+    started.Done([this, alive, module, entry, result, link = &moduleLink] {
         if (alive.expired()) return;
         result.ReportProgress(1);
         result.Resolve(module);
         entry.Resolve();
-        if (debugMode_) logger_->Log(Platform::Format("{0} initialized", name));
+        if (debugMode_) logger_->Log(Platform::Format("{0} initialized", ModuleName(module, *link)));
     });
     started.Catch(fail);
 }

@@ -27,11 +27,19 @@ ModuleLink::ModuleLink(const ModuleClassType* implementation, const ModuleInterf
       configLink(std::move(config)) {}
 
 const ModuleClassType* ModuleLink::ImplementationType() const {
-    return implementationType.empty() ? nullptr : ModuleRegistry::FindClass(implementationType);
+    if (implementationType.empty()) return nullptr;
+    if (!implementation_.type || implementation_.name != implementationType) {
+        implementation_ = {implementationType, ModuleRegistry::FindClass(implementationType)};
+    }
+    return static_cast<const ModuleClassType*>(implementation_.type);
 }
 
 const ModuleInterfaceType* ModuleLink::InterfaceType() const {
-    return interfaceType.empty() ? nullptr : ModuleRegistry::FindInterface(interfaceType);
+    if (interfaceType.empty()) return nullptr;
+    if (!interface_.type || interface_.name != interfaceType) {
+        interface_ = {interfaceType, ModuleRegistry::FindInterface(interfaceType)};
+    }
+    return static_cast<const ModuleInterfaceType*>(interface_.type);
 }
 
 bool ModuleLink::IsAbsent() const {

@@ -92,6 +92,12 @@ public:
     std::string ToString() const;
 
 private:
+    // The classes last resolved, with the names they were resolved from.
+    struct Resolved {
+        std::string name;
+        const void* type = nullptr;
+    };
+    mutable Resolved implementation_, interface_;
     mutable IModule* module_ = nullptr;
 };
 BOOST_DESCRIBE_STRUCT(ModuleLink, (), (implementationType, interfaceType, behaviourLink, configLink))

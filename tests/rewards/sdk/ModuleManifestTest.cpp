@@ -1,0 +1,132 @@
+#include "rewards/sdk/ModuleManifest.h"
+
+#include "rewards/sdk/KlemborApp.h"
+#include "support/HeadlessEngine.h"
+#include "support/PromiseExpectations.h"
+
+#include "core/app/ModuleRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace OrvaneFramework;
+using KlemborSDK::KlemborApp;
+using KlemborSDK::KlemborAppBoot;
+using KlemborSDK::ModuleManifest;
+
+// The slots of the reward application, in order, with their interface and the class that serves it.
+struct SlotCase {
+    const char* slot;
+    const char* interface;
+    const char* implementation;
+};
+const SlotCase kSlots[] = {
+    {"progress", "IProgressTracker", "ProgressTracker"},
+    {"auth", "ICloudAuthentication", "PlayfabAuthManager"},
+    {"wallet", "IWalletManager", "WalletManager"},
+    {"script", "ICloudScriptManager", "PlayfabCloudScriptManager"},
+    {"cloudConfig", "ICloudConfigManager", "PlayfabConfigManager"},
+    {"privacy", "IPrivacyPolicyProvider", "PrivacyPolicyProvider"},
+    {"ads", "IAdsManager", "AdsMediator"},
+    {"analytics", "IAnalyticsManager", "AnalyticsHub"},
+    {"notifications", "INotificationsManager", "AndroidNotificationsManager"},
+    {"installReferrer", "IInstallReferrerProvider", "AndroidReferrerProvider"},
+    {"rateUs", "IRateUsManager", "RateUsManager"},
+    {"offerWall", "IOfferWall", ""},
+    {"offerWallReceiver", "IOfferWallReceiver", "OfferWallReceiver"},
+    {"adsLogger", "IAdsLogger", "AdsLogger"},
+    {"customOfferWall", "ICustomOfferWall", "KlemborOfferWall"},
+    {"serializator", "ISerializator", "JsonSerializator"},
+    {"resourcesManager", "IResourcesManager", "ResourcesManager"},
+    {"local", "ILocalizationManager", "LocalizationManager"},
+    {"serverTime", "IServerTime", "ServerTimeManager"},
+    {"net", "INetworkManager", "NetworkManager"},
+    {"coroutine", "ICoroutineManager", "CoroutineManager"},
+    {"windowsManager", "IWindowsManager", "WindowsManager"},
+    {"timer", "ITimer", "CoroutineTimer"},
+};
+
+std::string ShortName(const std::string& fullName) {
+    const auto colons = fullName.rfind("::");
+    return colons == std::string::npos ? fullName : fullName.substr(colons + 2);
+}
+
+class ExposedManifest : public ModuleManifest {
+public:
+    using ModuleManifest::Slots;
+};
+
+class ModuleManifestTest : public Platform::Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        App<>::ResetStatics();
+    }
+    void TearDown() override {
+        App<>::ResetStatics();
+        EngineTest::TearDown();
+    }
+    ModuleManifest& Manifest() {
+        auto* manifest = Platform::Resources::Load<ModuleManifest>("ModuleManifest");
+        if (!manifest) throw std::runtime_error("assets/Resources/ModuleManifest.json does not load");
+        return *manifest;
+    }
+};
+
+TEST_F(ModuleManifestTest, EverySlotNamesItsInterfaceAndTheClassThatServesIt) {
+    const auto slots = static_cast<ExposedManifest&>(Manifest()).Slots();
+    ASSERT_EQ(slots.size(), std::size(kSlots));
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const auto& slot = slots[i];
+        EXPECT_EQ(slot.name, kSlots[i].slot);
+        EXPECT_EQ(slot.interfaceFilter->name, kSlots[i].interface);
+        EXPECT_EQ(slot.link->interfaceType, slot.interfaceFilter->fullName) << slot.name;
+        EXPECT_EQ(ShortName(slot.link->implementationType), kSlots[i].implementation) << slot.name;
+    }
+}
+
+// An unknown class drops its slot without a word; so every registered class that serves a slot's interface must
+// be the class its slot names.
+TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
+    const auto slots = static_cast<ExposedManifest&>(Manifest()).Slots();
+    for (const auto& slot : slots) {
+        for (const ModuleClassType* type : ModuleRegistry::Classes()) {
+            if (!type->Implements(*slot.interfaceFilter)) continue;
+            EXPECT_EQ(slot.link->ImplementationType(), type)
+                << type->fullName << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
+                << slot.link->implementationType;
+        }
+    }
+    EXPECT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
+    std::vector<std::string> listed;
+    for (const ModuleSlot& slot : Manifest().GetModuleFields()) listed.emplace_back(slot.name);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "timer"), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "offerWall"), listed.end());
+}
+
+TEST_F(ModuleManifestTest, TheRewardApplicationBootsFromTheBootConfiguration) {
+    const auto ready = AppBoot<>::BootUp<KlemborAppBoot>();
+    EXPECT_RESOLVED(ready);
+    EXPECT_EQ(App<>::State(), AppState::ModulesInitialized);
+    ASSERT_NE(Platform::GameObject::Find("KlemborAppBoot"), nullptr);
+    auto& app = KlemborApp::Main();
+    EXPECT_NE(app.Timer(), nullptr);
+    EXPECT_EQ(app.Boot(), Platform::GameObject::Find("KlemborAppBoot")->GetComponent<KlemborAppBoot>());
+    EXPECT_TRUE(log().Contains(Platform::LogType::Warning, "Core Link of type ISerializator not found"));
+
+    log().Clear();
+    EXPECT_EQ(app.OfferWall(), nullptr);
+    EXPECT_EQ(app.OfferWall(), nullptr);
+    EXPECT_EQ(log().Messages(Platform::LogType::Error),
+              std::vector<std::string>(2,
+                                       "Cannot get module <b>IOfferWall</b>! Not ready yet. Consider adding a "
+                                       "dependency to calling module"));
+}
+
+}  // namespace
