@@ -97,6 +97,8 @@ struct FailedStart {
     bool onInitRan;
 };
 
+void PrintTo(const FailedStart& failed, std::ostream* os) { *os << failed.name; }
+
 class AppFailedStartTest : public AppTest, public ::testing::WithParamInterface<FailedStart> {};
 
 TEST_P(AppFailedStartTest, CountsAsAFailedStart) {
