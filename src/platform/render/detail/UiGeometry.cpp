@@ -49,7 +49,9 @@ public:
     void Quad(Vector2 p0, Vector2 p1, Vector2 uv0, Vector2 uv1) {
         if (p1.x <= p0.x || p1.y <= p0.y) return;
         const Corner bl{p0, uv0}, tl{{p0.x, p1.y}, {uv0.x, uv1.y}}, tr{p1, uv1}, br{{p1.x, p0.y}, {uv1.x, uv0.y}};
-        out_.Quad(Place(bl), Place(tl), Place(tr), Place(br));
+        // From the top-left corner: SDL's software renderer copies an upright quad split along the other diagonal
+        // from a source rectangle one texel short, which loses the texture's last column and row.
+        out_.Quad(Place(tl), Place(tr), Place(br), Place(bl));
     }
 
 private:
