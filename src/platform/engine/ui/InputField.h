@@ -13,10 +13,9 @@
 
 #include "platform/engine/ui/EngineEvent.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
 
 namespace Platform {
-
-class TextBase;
 
 class InputField final : public Selectable, public IPointerClickHandler, public ITextInputHandler {
 public:

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/render/scene/Camera.h"
+#include "platform/render/scene/CanvasDrawing.h"
 #include "platform/render/scene/Light.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleSystem.h"
@@ -21,6 +22,12 @@ SceneRenderer* current = nullptr;
 struct Drawer {
     IOverlayDrawer* drawer;
     int order;
+};
+
+// The engine's UI, drawn as one drawer of order 0.
+class CanvasDrawer final : public IOverlayDrawer {
+public:
+    void DrawOverlay(OverlayContext& context) override { AppendCanvases(context.items); }
 };
 
 void AppendSprite(const SpriteRenderer& renderer, Frame& frame) {
@@ -47,7 +54,8 @@ Frame CaptureScene(PixelSize screen, const IFontMetrics& metrics) {
         frame.background = camera->background();
         frame.camera = camera->view();
     }
-    std::vector<Drawer> drawers;
+    static CanvasDrawer canvases;
+    std::vector<Drawer> drawers{{&canvases, canvases.overlayOrder()}};
     for (Component* component : Object::FindObjectsOfType<Component>()) {
         if (auto* drawer = dynamic_cast<IOverlayDrawer*>(component)) {
             drawers.push_back({drawer, drawer->overlayOrder()});

@@ -26,7 +26,8 @@ struct OverlayContext {
 };
 
 // Implemented by components that draw on the 2D layer after the scene. Active ones are asked in ascending
-// overlayOrder, and in scene order among equals; a drawer that is disabled adds nothing.
+// overlayOrder, and in scene order among equals; a drawer that is disabled adds nothing. The UI's canvases
+// (CanvasDrawing.h) come first among the drawers of order 0.
 class IOverlayDrawer {
 public:
     virtual ~IOverlayDrawer() = default;
