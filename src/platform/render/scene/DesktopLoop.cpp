@@ -5,6 +5,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Screen.h"
 #include "platform/render/scene/SceneRenderer.h"
 
 #include <chrono>
@@ -34,7 +36,10 @@ void DeliverToEngine(Engine& engine, const WindowEvent& event) {
         case WindowEvent::Type::KeyUp:
             Input::FeedKey(static_cast<KeyCode>(event.key), event.type == WindowEvent::Type::KeyDown);
             break;
-        case WindowEvent::Type::TextInput: Input::FeedText(event.text); break;
+        case WindowEvent::Type::TextInput:
+            Input::FeedText(event.text);
+            EventSystem::SendText(event.text);
+            break;
         case WindowEvent::Type::FocusLost:
             engine.SendApplicationFocus(false);
             engine.SendApplicationPause(true);
@@ -44,7 +49,7 @@ void DeliverToEngine(Engine& engine, const WindowEvent& event) {
             engine.SendApplicationPause(false);
             break;
         case WindowEvent::Type::CloseRequested: Application::Quit(); break;
-        case WindowEvent::Type::Resized: break;
+        case WindowEvent::Type::Resized: Screen::SetSize(event.size.width, event.size.height); break;
     }
 }
 
@@ -63,6 +68,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         windowOptions.size = options.windowSize;
         windowOptions.offscreen = options.headless;
         renderer = Renderer::CreateWindow(windowOptions);
+        Screen::SetSize(renderer->screenSize().width, renderer->screenSize().height);
         view = std::make_unique<SceneRenderer>(engine, *renderer);
         if (!options.screenshot.empty())
             view->ScreenshotAt(static_cast<int>(options.frames.value_or(1)), options.screenshot);

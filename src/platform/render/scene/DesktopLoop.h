@@ -28,12 +28,13 @@ struct DesktopOptions {
     std::string screenshot;
 };
 
-// Hands one event of the window to the engine: the pointer, keys and typed text to its input queue, focus changes
-// as focus and pause notifications, the close button as a quit.
+// Hands one event of the window to the engine: the pointer, keys and typed text to its input queue (typed text
+// to the focused text field as well), a new size to the UI's screen, focus changes as focus and pause
+// notifications, the close button as a quit.
 void DeliverToEngine(Engine& engine, const WindowEvent& event);
 
-// Boots the engine when it has not been booted, runs it and answers the process's exit code. Throws
-// InvalidOperationException when the window cannot be opened.
+// Boots the engine when it has not been booted, runs it and answers the process's exit code. With a window the
+// UI's screen takes the window's size first. Throws InvalidOperationException when the window cannot be opened.
 int RunDesktop(Engine& engine, const DesktopOptions& options);
 
 }  // namespace Platform::Render

@@ -5,6 +5,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Screen.h"
+#include "platform/render/Image.h"
 #include "support/HeadlessEngine.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +69,40 @@ TEST_F(DesktopLoopTest, FocusPausesAndClosingQuits) {
     Deliver({.type = WindowEvent::Type::CloseRequested});
     EXPECT_EQ(notes->seen, (std::vector<std::string>{"blur", "pause", "focus", "resume", "quit"}));
     EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(DesktopLoopTest, ResizesTheUiScreenAndTypesIntoTheFocusedField) {
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    auto* field = GameObject::Create("Field", canvas->transform())->AddComponent<InputField>();
+    field->ActivateInputField();
+    Deliver({.type = WindowEvent::Type::Resized, .size = {600, 800}});
+    EXPECT_EQ(Screen::width(), 600);
+    EXPECT_EQ(Screen::height(), 800);
+    EXPECT_EQ(canvas->GetComponent<RectTransform>()->rect().size(), Vector2(600, 800));
+    Deliver({.type = WindowEvent::Type::TextInput, .text = "h\xc3\xa9"});
+    EXPECT_EQ(field->text(), "h\xc3\xa9");
+}
+
+// The UI laid out for the window from the first frame on, drawn in the render phase.
+TEST_F(DesktopLoopTest, ScreenshotShowsTheUiAtTheWindowsSize) {
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+    auto* corner = GameObject::Create("Corner", canvas->transform())->AddComponent<Image>();
+    corner->rectTransform()->SetAnchors({1, 1}, {1, 1});
+    corner->rectTransform()->SetPivot({1, 1});
+    corner->rectTransform()->SetSizeDelta({20, 20});
+    corner->rectTransform()->SetAnchoredPosition({0, 0});
+    corner->SetColor(Color::red());
+    Render::DesktopOptions options;
+    options.headless = true;
+    options.frames = 2;
+    options.windowSize = {120, 200};
+    options.screenshot = std::string(TOWER_TEST_BINARY_DIR) + "/desktop-loop-ui.png";
+    ASSERT_EQ(Render::RunDesktop(engine(), options), 0);
+    EXPECT_EQ(Screen::width(), 120);
+    EXPECT_EQ(Screen::height(), 200);
+    const Render::Image image = Render::ReadPng(options.screenshot);
+    EXPECT_EQ(image.GetPixel(110, 190), Color32(255, 0, 0, 255));
+    EXPECT_NE(image.GetPixel(90, 170), Color32(255, 0, 0, 255));
 }
 
 TEST_F(DesktopLoopTest, HeadlessRunsTheFramesAskedFor) {
