@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/app/IDeepCopy.h"
+#include "core/app/Link.h"
 #include "platform/base/BigInteger.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Math.h"
@@ -28,6 +29,15 @@ template <class T>
 concept Nullable = std::is_pointer_v<T> || requires(const T& t) {
     { t.get() } -> std::convertible_to<const volatile void*>;
     static_cast<bool>(t);
+};
+
+template <class T>
+void AsLinkTo(const LinkTo<T>&);
+
+// LinkTo<T> or a class derived from it.
+template <class L>
+concept TypedLink = requires(const L& link) {
+    detail::AsLinkTo(link);
 };
 }  // namespace detail
 
@@ -62,6 +72,14 @@ public:
     template <class T>
     requires std::derived_from<T, IDeepCopy<T>>
     static std::vector<T> DeepCopy(const std::vector<T>& list);
+
+    // The values of typed links, in order, each loaded when the sequence reaches it (null for a link without an
+    // asset). An lvalue range is referred to, an rvalue one is kept by the sequence.
+    template <std::ranges::viewable_range R>
+    requires detail::TypedLink<std::ranges::range_value_t<R>>
+    static auto GetValues(R&& links) {
+        return std::views::transform(std::forward<R>(links), [](const auto& link) { return link.Value(); });
+    }
 
     // Puts the text on the system clipboard.
     static void CopyToClipboard(std::string_view str);

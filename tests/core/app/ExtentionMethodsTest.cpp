@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Resources.h"
 #include "support/HeadlessEngine.h"
 
 namespace OrvaneFramework {
@@ -190,6 +191,39 @@ using ClipboardTest = Platform::Testing::EngineTest;
 TEST_F(ClipboardTest, CopyToClipboard) {
     ExtentionMethods::CopyToClipboard("player-1 \xe2\x98\x83");
     EXPECT_EQ(Platform::Application::clipboardText(), "player-1 \xe2\x98\x83");
+}
+
+struct Note : Platform::ScriptableObject {};
+
+using GetValuesTest = Platform::Testing::EngineTest;
+
+TEST_F(GetValuesTest, LoadsEachValueWhenItIsReached) {
+    std::vector<std::string> loaded;
+    std::vector<Platform::Resources::RegistrationId> registrations;
+    for (const std::string path : {"Notes/a", "Notes/b"}) {
+        registrations.push_back(Platform::Resources::Register(path, [&loaded, path] {
+            loaded.push_back(path);
+            return std::make_unique<Note>();
+        }));
+    }
+    const std::vector<LinkTo<Note>> links{LinkTo<Note>("Notes/b"), LinkTo<Note>("Notes/none"), LinkTo<Note>(),
+                                          LinkTo<Note>("Notes/a.asset")};
+    auto values = ExtentionMethods::GetValues(links);
+    EXPECT_TRUE(loaded.empty());
+    auto it = values.begin();
+    Note* b = *it;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(loaded, std::vector<std::string>{"Notes/b"});
+    EXPECT_EQ(*++it, nullptr);
+    EXPECT_EQ(*++it, nullptr);
+    Note* a = *++it;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Notes/b", "Notes/a"}));
+    EXPECT_EQ(std::vector<Note*>(values.begin(), values.end()), (std::vector<Note*>{b, nullptr, nullptr, a}));
+
+    auto kept = ExtentionMethods::GetValues(std::vector<LinkTo<Note>>{LinkTo<Note>("Notes/a")});
+    EXPECT_EQ(*kept.begin(), a);
+    for (const auto id : registrations) Platform::Resources::Unregister(id);
 }
 
 TEST(ExtentionMethodsTest, SetAlpha) {
