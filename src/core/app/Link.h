@@ -20,6 +20,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -195,6 +196,7 @@ public:
 using SpriteLink = LinkTo<Platform::Sprite>;
 using TextureLink = LinkTo<Platform::Texture2D>;
 using PrefabLink = LinkTo<Platform::GameObject>;
+using AudioClipLink = LinkTo<Platform::AudioClip>;
 
 // Links as JSON: {"Path": "..."}. A missing key keeps the path, null reads as "null"; reading resets the caches.
 boost::json::value ToJsonValue(const Link& link);
