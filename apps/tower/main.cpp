@@ -2,12 +2,16 @@
 
 #include "core/app/App.h"
 #include "platform/base/Exception.h"
+#include "platform/device/DesktopNotificationService.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/scene/DesktopLoop.h"
 #include "rewards/sdk/KlemborApp.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -70,6 +74,10 @@ int main(int argc, char** argv) {
     engineOptions.dataFolder = options.dataDir;
     engineOptions.persistentSettings = true;
     Platform::Engine& engine = Platform::Engine::Reset(std::move(engineOptions));
+    // Local notifications are kept in the data folder, so a reminder scheduled in one run is still due in the next.
+    const std::filesystem::path dataFolder = Platform::Application::persistentDataPath();
+    Platform::Device::Notifications::SetService(std::make_shared<Platform::Device::DesktopNotificationService>(
+        Platform::Device::DesktopNotificationOptions{.folder = dataFolder}));
     Platform::Render::DesktopOptions desktop;
     desktop.headless = options.headless;
     desktop.frames = options.frames;
@@ -96,6 +104,7 @@ int main(int argc, char** argv) {
             code = 1;
         }
     }
+    Platform::Device::Notifications::SetService(nullptr);
     Platform::Engine::Shutdown();
     return code;
 }

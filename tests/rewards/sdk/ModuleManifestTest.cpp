@@ -118,7 +118,14 @@ TEST_F(ModuleManifestTest, TheRewardApplicationBootsFromTheBootConfiguration) {
     auto& app = KlemborApp::Main();
     EXPECT_NE(app.Timer(), nullptr);
     EXPECT_EQ(app.Boot(), Platform::GameObject::Find("KlemborAppBoot")->GetComponent<KlemborAppBoot>());
-    EXPECT_TRUE(log().Contains(Platform::LogType::Warning, "Core Link of type ISerializator not found"));
+    for (const auto& warning : log().Messages(Platform::LogType::Warning)) {
+        EXPECT_FALSE(warning.starts_with("Core Link of type")) << warning;
+    }
+    EXPECT_NE(app.Serializator(), nullptr);
+    EXPECT_NE(app.ServerTime(), nullptr);
+    EXPECT_NE(app.Net(), nullptr);
+    EXPECT_NE(app.Local(), nullptr);
+    EXPECT_NE(app.Local()->GetText("#thanks"), "#thanks");
 
     log().Clear();
     EXPECT_EQ(app.OfferWall(), nullptr);

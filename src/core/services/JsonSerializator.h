@@ -1,0 +1,26 @@
+#pragma once
+
+#include <any>
+
+#include "core/app/Module.h"
+#include "core/services/ISerializator.h"
+
+namespace OrvaneFramework {
+
+// The local cache over the engine's stored settings: the record's compact JSON text is the string value of its
+// key. Its error lines go straight to the engine log.
+class JsonSerializator : public Module, public virtual ISerializator {
+public:
+    using ISerializator::Delete;
+    using ISerializator::Deserialize;
+    using ISerializator::Exists;
+    using ISerializator::Serialize;
+
+    std::any Deserialize(const RecordType& type) override;
+    void Deserialize(const RecordType& type, void* objectToOverwrite) override;
+    void Serialize(const std::any& data, const RecordType& type, bool overwrite) override;
+    bool Exists(const RecordType& type) override;
+    void Delete(const RecordType& type) override;
+};
+
+}  // namespace OrvaneFramework
