@@ -22,12 +22,9 @@ using Platform::Device::ChannelImportance;
 
 ChannelImportance ToDeviceImportance(NotificationImportance importance) {
     switch (importance) {
-        case NotificationImportance::None:
-            return ChannelImportance::None;
-        case NotificationImportance::Low:
-            return ChannelImportance::Low;
-        case NotificationImportance::High:
-            return ChannelImportance::High;
+        case NotificationImportance::None: return ChannelImportance::None;
+        case NotificationImportance::Low: return ChannelImportance::Low;
+        case NotificationImportance::High: return ChannelImportance::High;
     }
     return ChannelImportance::Default;
 }
@@ -53,7 +50,8 @@ bool NotificationsCache::TryGetId(std::string_view notificationId, std::int32_t&
 }
 
 void NotificationsCache::SetId(std::string_view notificationId, std::int32_t id) {
-    std::erase_if(notifications, [&](const NotificationCache& entry) { return entry.notificationId == notificationId; });
+    std::erase_if(notifications,
+                  [&](const NotificationCache& entry) { return entry.notificationId == notificationId; });
     notifications.push_back({std::string(notificationId), id});
 }
 
@@ -115,8 +113,9 @@ IPromise<> AndroidNotificationsManager::GetInitPromise() {
         if (!alive.expired()) Service().Cancel(arrived.id);
     });
     if (const auto intent = service.LastIntent()) {
-        Platform::Debug::Log(Platform::Format("app opened from notification: id {0} from channel {1}, intent data is: {2}",
-                                              intent->id, intent->channelId, intent->intentData));
+        Platform::Debug::Log(
+            Platform::Format("app opened from notification: id {0} from channel {1}, intent data is: {2}", intent->id,
+                             intent->channelId, intent->intentData));
     }
     logOnArrival_ = service.NotificationArrived.Add([alive](const Platform::Device::ArrivedNotification& arrived) {
         if (alive.expired()) return;

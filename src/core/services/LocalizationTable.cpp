@@ -92,7 +92,8 @@ bool LocalizationTable::IsUsable(std::span<const std::string_view> rows, char se
     std::vector<std::string_view> cells;
     SplitCells(rows[0], separator, cells);
     bool namesALanguage = false;
-    for (std::size_t j = 1; j < cells.size() && !namesALanguage; ++j) namesALanguage = ParseLanguage(cells[j]).has_value();
+    for (std::size_t j = 1; j < cells.size() && !namesALanguage; ++j)
+        namesALanguage = ParseLanguage(cells[j]).has_value();
     if (!namesALanguage) return false;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         SplitCells(rows[r], separator, cells);

@@ -60,40 +60,41 @@ IPromise<Platform::Texture2D*> NetworkManager::DownloadImage(std::string_view ur
         return Promise<Platform::Texture2D*>::Resolved(cached->second.get());
     }
     auto promise = Promise<Platform::Texture2D*>::Create();
-    Platform::Net::Http::Send(Platform::Net::Request::Texture(std::string(url)),
-                              [this, promise, alive = std::weak_ptr<int>(alive_)](const Platform::Net::WebRequest& done) {
-                                  if (alive.expired()) return;
-                                  if (Failed(done)) {
-                                      promise.Reject(Error(done.error()));
-                                      return;
-                                  }
-                                  if (!done.texture()) {
-                                      promise.Reject(Error(kEmptyResponse));
-                                      return;
-                                  }
-                                  Platform::Texture2D* texture = MakeTexture(*done.texture());
-                                  auto& kept = downloadedTextures_[done.url()];
-                                  if (!kept) kept = texture;
-                                  promise.Resolve(texture);
-                              });
+    Platform::Net::Http::Send(
+        Platform::Net::Request::Texture(std::string(url)),
+        [this, promise, alive = std::weak_ptr<int>(alive_)](const Platform::Net::WebRequest& done) {
+            if (alive.expired()) return;
+            if (Failed(done)) {
+                promise.Reject(Error(done.error()));
+                return;
+            }
+            if (!done.texture()) {
+                promise.Reject(Error(kEmptyResponse));
+                return;
+            }
+            Platform::Texture2D* texture = MakeTexture(*done.texture());
+            auto& kept = downloadedTextures_[done.url()];
+            if (!kept) kept = texture;
+            promise.Resolve(texture);
+        });
     return promise;
 }
 
 IPromise<std::vector<std::uint8_t>> NetworkManager::DownloadRaw(std::string_view url,
                                                                 std::function<void(std::int64_t)> progressBytes) {
     auto promise = Promise<std::vector<std::uint8_t>>::Create();
-    auto request = Platform::Net::Http::Send(
-        Platform::Net::Request::Get(std::string(url)),
-        [promise, alive = std::weak_ptr<int>(alive_)](const Platform::Net::WebRequest& done) {
-            if (alive.expired()) return;
-            if (Failed(done)) {
-                promise.Reject(Error(done.error()));
-            } else if (done.data().empty()) {
-                promise.Reject(Error(kEmptyResponse));
-            } else {
-                promise.Resolve(done.data());
-            }
-        });
+    auto request =
+        Platform::Net::Http::Send(Platform::Net::Request::Get(std::string(url)),
+                                  [promise, alive = std::weak_ptr<int>(alive_)](const Platform::Net::WebRequest& done) {
+                                      if (alive.expired()) return;
+                                      if (Failed(done)) {
+                                          promise.Reject(Error(done.error()));
+                                      } else if (done.data().empty()) {
+                                          promise.Reject(Error(kEmptyResponse));
+                                      } else {
+                                          promise.Resolve(done.data());
+                                      }
+                                  });
     StartCoroutine(ReportProgress(std::move(request), promise, std::move(progressBytes)));
     return promise;
 }

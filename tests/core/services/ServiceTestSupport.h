@@ -71,6 +71,7 @@ protected:
         options.engine.dataFolder = folder;
         options.engine.persistentSettings = true;
         options.engine.systemLanguage = language;
+        options.engine.assetsFolder = assetsFolder;
         headless_ = std::make_unique<Platform::Testing::HeadlessEngine>(std::move(options));
         return *headless_;
     }
@@ -88,9 +89,14 @@ protected:
     // Registers, for the whole test, the asset that a link to `path` loads: a copy of `asset` in every run.
     template <class T>
     void Provide(std::string path, const T& asset) {
-        registrations.push_back(Platform::Resources::Register(std::move(path), [asset] {
-            return std::unique_ptr<Platform::Object>(std::make_unique<T>(asset));
-        }));
+        registrations.push_back(Platform::Resources::Register(
+            std::move(path), [asset] { return std::unique_ptr<Platform::Object>(std::make_unique<T>(asset)); }));
+    }
+    // The same, with `asset` as it is when a run first loads the path.
+    template <class T>
+    void Serve(std::string path, const T* asset) {
+        registrations.push_back(Platform::Resources::Register(
+            std::move(path), [asset] { return std::unique_ptr<Platform::Object>(std::make_unique<T>(*asset)); }));
     }
     void ProvideText(std::string path, std::string text) {
         const std::string name = path.substr(path.rfind('/') + 1);
@@ -100,6 +106,8 @@ protected:
     }
 
     std::filesystem::path folder;
+    // Where the runs find Resources/; empty: the app's assets.
+    std::filesystem::path assetsFolder;
     AppTesting::RecordingLogger logger;
     AppTesting::TestFactory factory;
     TestBoot boot;
