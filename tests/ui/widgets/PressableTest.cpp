@@ -110,6 +110,17 @@ TEST_F(PressableTest, BeforeTheApplicationIsUpAPressDoesNothing) {
     EXPECT_EQ(log().Messages(LogType::Error), Strings{});
 }
 
+TEST_F(PressableTest, WithoutARoutineManagerAPressDoesNothingButTheLookupLine) {
+    StartApp({.routines = false});
+    auto* bounce = MakeBounce();
+    logger.errors.clear();
+    bounce->Click();
+    bounce->Release();
+    EXPECT_EQ(Scales(bounce, 2), (std::vector<float>{2, 2}));
+    EXPECT_EQ(logger.errors, Strings{"Cannot get module <b>ICoroutineManager</b>! Not ready yet. Consider adding a "
+                                     "dependency to calling module"});
+}
+
 TEST_F(PressableTest, TheMotionStopsWhenItsObjectIsGone) {
     StartApp();
     auto* bounce = MakeBounce();

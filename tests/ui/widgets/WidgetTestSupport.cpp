@@ -1,10 +1,10 @@
 #include "WidgetTestSupport.h"
 
+#include "core/services/CoroutineManager.h"
 #include "core/services/CoroutineTimer.h"
 
 namespace WidgetTesting {
 
-TOWER_MODULE(TestRoutines, ICoroutineManager)
 TOWER_MODULE(TestLocalization, ILocalizationManager)
 TOWER_MODULE(TestWallet, IWalletManager)
 TOWER_MODULE(TestEventManager, IEventManager)
@@ -12,7 +12,7 @@ TOWER_MODULE(TestSoundManager, ISoundManager)
 
 void WidgetTest::StartApp(AppModules modules) {
     factory.Add<CoroutineTimer, ITimer>();
-    if (modules.routines) factory.Add<TestRoutines, ICoroutineManager>();
+    if (modules.routines) factory.Add<CoroutineManager, ICoroutineManager>();
     if (modules.localization) factory.Add<TestLocalization, ILocalizationManager>();
     if (modules.wallet) factory.Add<TestWallet, IWalletManager>();
     if (modules.events) factory.Add<TestEventManager, IEventManager>();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The widgets' test bench: the headless UI engine with an application made of the real timer and small
-// hand-written modules that the widgets call (routines, localization, the wallet, the input and sound modules).
+// The widgets' test bench: the headless UI engine with an application made of the real timer and routine manager
+// and small hand-written modules that the widgets call (localization, the wallet, the input and sound modules).
 //
 //     TEST_F(WidgetTest, Follows) {
 //         StartApp();                                    // every module below
@@ -37,19 +37,6 @@ namespace WidgetTesting {
 using namespace OrvaneFramework;
 
 class WidgetApp : public App<WidgetApp> {};
-
-// Routines on the module's own object.
-class TestRoutines : public BehaviourModule, public virtual ICoroutineManager {
-public:
-    Platform::Coroutine Begin(Platform::Routine routine) override { return StartCoroutine(std::move(routine)); }
-    void Begin(Platform::Routine routine, Platform::Coroutine& current) override {
-        current = StartCoroutine(std::move(routine));
-    }
-    void Stop(Platform::Coroutine& handle) override {
-        if (handle) StopCoroutine(handle);
-        handle = {};
-    }
-};
 
 // Texts by key, filled with the composite format; a key without a text comes back as it is.
 class TestLocalization : public Module, public virtual ILocalizationManager {
