@@ -96,7 +96,7 @@ public:
     }
     // The same, then every pool entry carries owner->onClick once.
     template <class E, class T = typename E::ValueType, class Values, class Owner>
-    void SetUp(const Values& values, Owner* owner, void (Owner::*onClick)(ElementFor<T>*)) {
+    void SetUp(const Values& values, std::type_identity_t<Owner>* owner, void (Owner::*onClick)(ElementFor<T>*)) {
         SetUp<E, T>(values);
         for (Element* entry : elements) {
             if (auto* typed = dynamic_cast<ElementFor<T>*>(entry)) {

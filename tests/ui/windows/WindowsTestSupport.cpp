@@ -42,7 +42,7 @@ void WindowsTest::SetUp() {
     RegisterTemplates();
     const std::string managerPath = Folder() + "Manager/WindowsManager";
     registrations_.push_back(Platform::Resources::RegisterTemplate(managerPath, [this](GameObject& root) {
-        WindowsManager& made = BuildWindowsManager(root);
+        WindowsManager& made = BuildManager(root);
         made.windowsResourcesFolder = Folder();
         ConfigureManager(made);
     }));
@@ -72,6 +72,7 @@ void WindowsTest::RegisterTemplates() {
     Register<PopAPlus>("PopAPlus", {});
     Register<NoClose>("NoClose", {.closeButton = false});
     Register<HudPop>("HudPop", {.canvas = CanvasType::HUD});
+    Register<KeptPop>("KeptPop", {.keepAlive = true});
     Register<ArgsPop>("ArgsPop", {});
     Register<AskBool>("AskBool", {});
     Register<AskText>("AskText", {});

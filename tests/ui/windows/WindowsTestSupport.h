@@ -89,6 +89,7 @@ class PopD : public RecordedWindow<Window> {};
 class PopAPlus : public PopA {};
 class NoClose : public RecordedWindow<Window> {};
 class HudPop : public RecordedWindow<Window> {};
+class KeptPop : public RecordedWindow<Window> {};
 class ArgsPop : public RecordedArgsWindow<WindowWithArgs<std::string>> {};
 class AskBool : public RecordedWindow<WindowWithResult<bool>> {};
 class AskText : public RecordedArgsWindow<WindowWithArgsAndResult<std::string, std::string>> {};
@@ -142,7 +143,8 @@ protected:
 
     // The templates of the folder; a fixture may register others.
     virtual void RegisterTemplates();
-    // Before the start: settings of the manager's template.
+    // The manager's template: BuildWindowsManager's tree, then ConfigureManager.
+    virtual WindowsManager& BuildManager(Platform::GameObject& root) { return BuildWindowsManager(root); }
     virtual void ConfigureManager(WindowsManager& manager) { (void)manager; }
     // Whether SetUp starts the application and runs a first frame.
     virtual bool StartAtSetUp() { return true; }
