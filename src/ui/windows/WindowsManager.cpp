@@ -8,7 +8,6 @@
 #include "platform/base/Format.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
@@ -58,7 +57,8 @@ IPromise<> WindowsManager::GetInitPromise() {
         topBar_->SetIsShown(false);
     }
 
-    allWindows_ = Platform::Resources::LoadAll<Window>(windowsResourcesFolder);
+    if (IResourcesManager* resources = app()->ResourcesManager())
+        resources->LoadAll(windowsResourcesFolder, allWindows_);
     for (Window* original : allWindows_) {
         const std::type_index windowClass(typeid(*original));
         if (windowsByClass_.contains(windowClass)) {

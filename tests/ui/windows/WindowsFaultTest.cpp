@@ -58,7 +58,7 @@ TEST_F(WindowsFaultTest, RequestsForWindowsThatAreMissingOrForeignOnlyWriteALine
     log().Clear();
     EXPECT_EQ(manager().Hide<Unknown>(), nullptr);
     EXPECT_EQ(manager().Show<Unknown>(), nullptr);
-    EXPECT_EQ(manager().Show<ArgsPop>() != nullptr, true);
+    EXPECT_NE(manager().Show<ArgsPop>(), nullptr);
     const std::string missing =
         "Error trying to get window of type Unknown. Not found! Put window prefab with script "
         "Unknown attached to it inside Resources/WindowsTest";

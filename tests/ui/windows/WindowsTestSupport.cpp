@@ -7,6 +7,8 @@
 
 namespace WindowsTesting {
 
+TOWER_MODULE(TestResources, IResourcesManager)
+
 using Platform::GameObject;
 using Platform::RectTransform;
 

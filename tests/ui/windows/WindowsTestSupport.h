@@ -19,6 +19,8 @@
 #include "core/app/ILogger.h"
 #include "core/app/ModuleFactory.h"
 #include "core/app/ModuleLink.h"
+#include "core/app/ModuleRegistry.h"
+#include "core/services/IResourcesManager.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
@@ -111,17 +113,27 @@ public:
 
 class WindowsTestApp : public App<WindowsTestApp> {};
 
-// The manager's own link only, made from its template.
+// The engine's resources, as the resources module gives them.
+class TestResources : public Module, public virtual IResourcesManager {
+public:
+    void* Load(std::string_view path, const ResourceKind& kind) override { return kind.load(path); }
+    std::vector<void*> LoadAll(std::string_view folder, const ResourceKind& kind) override {
+        return kind.loadAll(folder);
+    }
+};
+
+// The resources module and the manager, made from its template.
 class ManagerFactory : public IModuleFactory {
 public:
     explicit ManagerFactory(std::string templatePath)
-        : link_(ModuleLink::Create<IWindowsManager>(ModuleRegistry::Class<WindowsManager>(),
-                                                    BehaviourModuleLink(std::move(templatePath)))) {}
+        : links_{ModuleLink::Create<IResourcesManager>(ModuleRegistry::Class<TestResources>()),
+                 ModuleLink::Create<IWindowsManager>(ModuleRegistry::Class<WindowsManager>(),
+                                                     BehaviourModuleLink(std::move(templatePath)))} {}
     MadeModule CreateModule(const ModuleLink& link) override { return link.CreateModule(); }
-    std::vector<const ModuleLink*> GetModuleLinks() override { return {&link_}; }
+    std::vector<const ModuleLink*> GetModuleLinks() override { return {&links_[0], &links_[1]}; }
 
 private:
-    ModuleLink link_;
+    ModuleLink links_[2];
 };
 
 // Lays out a window's template: a full-screen window stretched over the window area, a pop-up 600 x 400; each
