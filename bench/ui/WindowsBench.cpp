@@ -16,6 +16,7 @@
 #include "core/app/ModuleLink.h"
 #include "core/app/ModuleRegistry.h"
 #include "core/services/IResourcesManager.h"
+#include "core/services/ResourcesManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ui/Image.h"
@@ -34,15 +35,6 @@ constexpr float kFrame = 1.0f / 60;
 template <int N>
 class BenchPopUp : public Window {};
 
-class BenchResources : public Module, public virtual IResourcesManager {
-public:
-    void* Load(std::string_view path, const ResourceKind& kind) override { return kind.load(path); }
-    std::vector<void*> LoadAll(std::string_view folder, const ResourceKind& kind) override {
-        return kind.loadAll(folder);
-    }
-};
-TOWER_MODULE(BenchResources, IResourcesManager)
-
 class QuietLogger : public ILogger {
 public:
     void Log(std::string_view) override {}
@@ -56,7 +48,7 @@ class BenchApp : public App<BenchApp> {};
 class BenchFactory : public IModuleFactory {
 public:
     BenchFactory()
-        : links_{ModuleLink::Create<IResourcesManager>(ModuleRegistry::Class<BenchResources>()),
+        : links_{ModuleLink::Create<IResourcesManager>(ModuleRegistry::Class<ResourcesManager>()),
                  ModuleLink::Create<IWindowsManager>(ModuleRegistry::Class<WindowsManager>(),
                                                      BehaviourModuleLink("BenchModules/WindowsManager"))} {}
     MadeModule CreateModule(const ModuleLink& link) override { return link.CreateModule(); }

@@ -7,8 +7,6 @@
 
 namespace WindowsTesting {
 
-TOWER_MODULE(TestResources, IResourcesManager)
-
 using Platform::GameObject;
 using Platform::RectTransform;
 

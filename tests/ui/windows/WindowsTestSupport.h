@@ -21,6 +21,7 @@
 #include "core/app/ModuleLink.h"
 #include "core/app/ModuleRegistry.h"
 #include "core/services/IResourcesManager.h"
+#include "core/services/ResourcesManager.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
@@ -113,20 +114,11 @@ public:
 
 class WindowsTestApp : public App<WindowsTestApp> {};
 
-// The engine's resources, as the resources module gives them.
-class TestResources : public Module, public virtual IResourcesManager {
-public:
-    void* Load(std::string_view path, const ResourceKind& kind) override { return kind.load(path); }
-    std::vector<void*> LoadAll(std::string_view folder, const ResourceKind& kind) override {
-        return kind.loadAll(folder);
-    }
-};
-
 // The resources module and the manager, made from its template.
 class ManagerFactory : public IModuleFactory {
 public:
     explicit ManagerFactory(std::string templatePath)
-        : links_{ModuleLink::Create<IResourcesManager>(ModuleRegistry::Class<TestResources>()),
+        : links_{ModuleLink::Create<IResourcesManager>(ModuleRegistry::Class<ResourcesManager>()),
                  ModuleLink::Create<IWindowsManager>(ModuleRegistry::Class<WindowsManager>(),
                                                      BehaviourModuleLink(std::move(templatePath)))} {}
     MadeModule CreateModule(const ModuleLink& link) override { return link.CreateModule(); }
