@@ -10,6 +10,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/TypeName.h"
 #include "support/HeadlessEngine.h"
+#include "support/ListModuleFactory.h"
 
 #include <deque>
 #include <functional>
@@ -44,29 +45,7 @@ public:
     bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 };
 
-// A factory over a list of links, making modules with the runtime factory.
-class TestFactory : public IModuleFactory {
-public:
-    template <class C, class I>
-    TestFactory& Add() {
-        links_.push_back(ModuleLink::Create<I>(ModuleRegistry::Class<C>()));
-        return *this;
-    }
-    TestFactory& Add(ModuleLink link) {
-        links_.push_back(std::move(link));
-        return *this;
-    }
-    MadeModule CreateModule(const ModuleLink& link) override { return runtime_.CreateModule(link); }
-    std::vector<const ModuleLink*> GetModuleLinks() override {
-        std::vector<const ModuleLink*> links;
-        for (const auto& link : links_) links.push_back(&link);
-        return links;
-    }
-
-private:
-    std::deque<ModuleLink> links_;
-    RuntimeModuleFactory runtime_;
-};
+using TestFactory = TestSupport::ListModuleFactory;
 
 // What the scripted modules do, by class name; cleared by the fixture.
 struct Script {

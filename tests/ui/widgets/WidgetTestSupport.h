@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/app/App.h"
+#include "support/ListModuleFactory.h"
 #include "core/app/ILogger.h"
 #include "core/app/Module.h"
 #include "core/app/ModuleFactory.h"
@@ -117,25 +118,6 @@ public:
     void LogException(const std::exception_ptr&) override {}
 };
 
-// A factory over a list of links, making modules with the runtime factory.
-class ListFactory : public IModuleFactory {
-public:
-    template <class C, class I>
-    ListFactory& Add() {
-        links_.push_back(ModuleLink::Create<I>(ModuleRegistry::Class<C>()));
-        return *this;
-    }
-    MadeModule CreateModule(const ModuleLink& link) override { return runtime_.CreateModule(link); }
-    std::vector<const ModuleLink*> GetModuleLinks() override {
-        std::vector<const ModuleLink*> links;
-        for (const auto& link : links_) links.push_back(&link);
-        return links;
-    }
-
-private:
-    std::deque<ModuleLink> links_;
-    RuntimeModuleFactory runtime_;
-};
 
 // The modules an application of the bench has.
 struct AppModules {
@@ -172,7 +154,7 @@ protected:
     TestLocalization& Localization() { return Get<TestLocalization>(); }
 
     TestLogger logger;
-    ListFactory factory;
+    TestSupport::ListModuleFactory factory;
 };
 
 }  // namespace WidgetTesting
