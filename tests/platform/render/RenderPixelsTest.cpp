@@ -284,5 +284,29 @@ TEST(RenderPixelsTest, UiImagesFillRotateSliceAndGrey) {
     }
 }
 
+// A canvas scales its images about their pivots: slices whose edges then fall inside pixels still meet, without a
+// column or row of the background between them.
+TEST(RenderPixelsTest, SlicesOfAScaledImageMeetWithoutGaps) {
+    UiImage image;
+    image.rect = {5, 10, 90, 80};
+    image.scale = {0.6667f, 0.6667f};
+    image.color = Color::red();
+    image.texture = Texture::RoundedRect(64, 64, 24);
+    image.type = ImageType::Sliced;
+    image.border = {24, 24, 24, 24};
+    image.borderScale = 0.583f;
+    auto renderer = Offscreen({100, 100});
+    Frame frame;
+    frame.ui.push_back(image);
+    renderer->Draw(frame);
+    const Image drawn = renderer->ReadPixels();
+    // On the screen it spans x 20..80 and y 23..77, the slices meeting at x 29.3 and 70.7, y 32.7 and 67.3.
+    for (int i = 24; i < 76; ++i) {
+        const float at = static_cast<float>(i) + 0.5f;
+        EXPECT_TRUE(Near(At(drawn, {at, 50}), Color::red())) << "x " << at;
+        EXPECT_TRUE(Near(At(drawn, {50, at}), Color::red())) << "y " << at;
+    }
+}
+
 }  // namespace
 }  // namespace Platform::Render

@@ -20,6 +20,10 @@ public:
 
     bool identity() const { return cos_ == 1 && scale_.x == 1 && scale_.y == 1; }
 
+    // The coordinate whose placed point falls on the nearest pixel boundary; unchanged when the placement turns.
+    float SnapX(float x) const { return Snap(x, pivot_.x, scale_.x); }
+    float SnapY(float y) const { return Snap(y, pivot_.y, scale_.y); }
+
     Vector2 operator()(Vector2 p) const {
         const float x = (p.x - pivot_.x) * scale_.x;
         const float y = (p.y - pivot_.y) * scale_.y;
@@ -27,6 +31,11 @@ public:
     }
 
 private:
+    float Snap(float v, float pivot, float scale) const {
+        if (cos_ != 1 || scale == 0) return v;
+        return pivot + (std::round(pivot + (v - pivot) * scale) - pivot) / scale;
+    }
+
     Vector2 pivot_;
     Vector2 scale_;
     float height_;
@@ -65,7 +74,7 @@ private:
     DrawList& out_;
 };
 
-void Sliced(const UiImage& image, Emitter& emit) {
+void Sliced(const UiImage& image, const Placement& place, Emitter& emit) {
     const Rect& r = image.rect;
     const Rect& uv = image.uv;
     const float texW = static_cast<float>(image.texture->width());
@@ -82,8 +91,12 @@ void Sliced(const UiImage& image, Emitter& emit) {
         bottom *= f;
         top *= f;
     }
-    const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
-    const float ys[4] = {r.yMin(), r.yMin() + bottom, r.yMax() - top, r.yMax()};
+    // On pixel boundaries: the software renderer copies each upright quad to whole pixels, so slices that met
+    // inside a pixel would leave a gap of one pixel between them.
+    const float xs[4] = {place.SnapX(r.xMin()), place.SnapX(r.xMin() + left), place.SnapX(r.xMax() - right),
+                         place.SnapX(r.xMax())};
+    const float ys[4] = {place.SnapY(r.yMin()), place.SnapY(r.yMin() + bottom), place.SnapY(r.yMax() - top),
+                         place.SnapY(r.yMax())};
     const float us[4] = {uv.xMin(), uv.xMin() + image.border.x / texW, uv.xMax() - image.border.z / texW, uv.xMax()};
     const float vs[4] = {uv.yMin(), uv.yMin() + image.border.y / texH, uv.yMax() - image.border.w / texH, uv.yMax()};
     for (int j = 0; j < 3; ++j) {
@@ -196,7 +209,7 @@ bool AppendUiImage(const UiImage& image, PixelSize screen, DrawList& out) {
     switch (image.type) {
         case ImageType::Sliced:
             if (image.texture) {
-                Sliced(image, emit);
+                Sliced(image, place, emit);
                 break;
             }
             [[fallthrough]];
