@@ -18,21 +18,15 @@ TOWER_MODULE(TestSupport::ScriptedNetworkManager, OrvaneFramework::INetworkManag
 namespace StockTesting {
 
 StockFactory::StockFactory() {
-    links_.push_back(ModuleLink::Create<ITimer>(ModuleRegistry::Class<CoroutineTimer>()));
-    links_.push_back(ModuleLink::Create<ISerializator>(ModuleRegistry::Class<JsonSerializator>()));
-    links_.push_back(ModuleLink::Create<INetworkManager>(ModuleRegistry::Class<TestSupport::ScriptedNetworkManager>()));
-    links_.push_back(ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>(), {},
-                                                              ModuleConfigLink("Configs/LocalizationConfig")));
-    links_.push_back(ModuleLink::Create<IResourcesManager>(ModuleRegistry::Class<ResourcesManager>()));
-    links_.push_back(ModuleLink::Create<IWindowsManager>(ModuleRegistry::Class<WindowsManager>(),
-                                                         BehaviourModuleLink(std::string(WindowsManagerTemplatePath))));
-    links_.push_back(ModuleLink::Create<IAdsManager>(ModuleRegistry::Class<TestSupport::ScriptedAdsManager>()));
-}
-
-std::vector<const ModuleLink*> StockFactory::GetModuleLinks() {
-    std::vector<const ModuleLink*> links;
-    for (const auto& link : links_) links.push_back(&link);
-    return links;
+    Add<CoroutineTimer, ITimer>();
+    Add<JsonSerializator, ISerializator>();
+    Add<TestSupport::ScriptedNetworkManager, INetworkManager>();
+    Add(ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>(), {},
+                                                 ModuleConfigLink("Configs/LocalizationConfig")));
+    Add<ResourcesManager, IResourcesManager>();
+    Add(ModuleLink::Create<IWindowsManager>(ModuleRegistry::Class<WindowsManager>(),
+                                            BehaviourModuleLink(std::string(WindowsManagerTemplatePath))));
+    Add<TestSupport::ScriptedAdsManager, IAdsManager>();
 }
 
 Platform::Testing::HeadlessOptions StockTest::Options() {

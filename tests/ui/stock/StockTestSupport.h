@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "core/services/ILocalizationManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "support/ListModuleFactory.h"
 #include "support/ScriptedAdsManager.h"
 #include "support/UiTest.h"
 #include "ui/windows/Window.h"
@@ -45,15 +45,11 @@ public:
     }
 };
 
-class StockFactory : public IModuleFactory {
+// The test modules; a link with a template copies it, as the manifest does.
+class StockFactory : public TestSupport::ListModuleFactory {
 public:
     StockFactory();
-    // A link with a template copies it, as the manifest does.
     MadeModule CreateModule(const ModuleLink& link) override { return link.CreateModule(); }
-    std::vector<const ModuleLink*> GetModuleLinks() override;
-
-private:
-    std::deque<ModuleLink> links_;
 };
 
 class StockTest : public Platform::Testing::UiTest {
