@@ -23,6 +23,9 @@ std::string_view ExceptionKindName(ExceptionKind kind) noexcept {
         case ExceptionKind::Serialization: return "SerializationException";
         case ExceptionKind::NullReference: return "NullReferenceException";
         case ExceptionKind::Overflow: return "OverflowException";
+        case ExceptionKind::DivideByZero: return "DivideByZeroException";
+        case ExceptionKind::MissingMember: return "MissingMemberException";
+        case ExceptionKind::AmbiguousMatch: return "AmbiguousMatchException";
     }
     return "Exception";
 }

@@ -28,6 +28,9 @@ enum class ExceptionKind {
     Serialization,
     NullReference,
     Overflow,
+    DivideByZero,
+    MissingMember,
+    AmbiguousMatch,
 };
 
 // The runtime's name of the kind ("InvalidOperationException"), used when an error is written to a log.
@@ -81,6 +84,8 @@ using IOException = detail::KindedException<ExceptionKind::Io>;
 using SerializationException = detail::KindedException<ExceptionKind::Serialization>;
 using NullReferenceException = detail::KindedException<ExceptionKind::NullReference>;
 using OverflowException = detail::KindedException<ExceptionKind::Overflow>;
+using DivideByZeroException = detail::KindedException<ExceptionKind::DivideByZero>;
+using AmbiguousMatchException = detail::KindedException<ExceptionKind::AmbiguousMatch>;
 
 // What any caught error says about itself: our exceptions give their kind, standard ones their what().
 struct ErrorInfo {
