@@ -40,6 +40,18 @@ Platform::Sprite* RoundedSprite() {
     return made.get();
 }
 
+Platform::Sprite* DiscSprite() {
+    static Platform::ObjectPtr<Platform::Sprite> made;
+    if (!made) {
+        constexpr int size = 128;
+        Platform::Texture2D* texture = Platform::Texture2D::Create(size, size);
+        texture->texture()->SetImage(Platform::Render::Texture::Disc(size, 0.04f)->image());
+        texture->SetName("StockDisc");
+        made = Platform::Sprite::Create(texture, {0, 0, size, size});
+    }
+    return made.get();
+}
+
 RectTransform* Place(RectTransform* rect, Vector2 anchor, Vector2 pivot, Vector2 size, Vector2 offset) {
     rect->SetAnchors(anchor, anchor);
     rect->SetPivot(pivot);
@@ -83,19 +95,24 @@ RectTransform* MakePopUp(Window& window, float panelHeight) {
     return panel;
 }
 
-Platform::Text* AddLabel(RectTransform* rect, int fontSize, Color color, TextAnchor alignment, bool bold) {
-    auto* label = rect->gameObject()->AddComponent<Platform::Text>();
+void Style(Platform::TextBase* label, int fontSize, Color color, TextAnchor alignment, bool bold) {
     label->SetFontSize(fontSize);
     label->SetColor(color);
     label->SetAlignment(alignment);
     label->SetFontStyle(bold ? Platform::FontStyle::Bold : Platform::FontStyle::Normal);
     label->SetWordWrap(true);
+}
+
+Platform::Text* AddLabel(RectTransform* rect, int fontSize, Color color, TextAnchor alignment, bool bold) {
+    auto* label = rect->gameObject()->AddComponent<Platform::Text>();
+    Style(label, fontSize, color, alignment, bold);
     return label;
 }
 
 Platform::Text* AddLocalizedLabel(RectTransform* rect, std::string_view key, int fontSize, Color color,
                                   TextAnchor alignment, bool bold) {
     Platform::Text* label = AddLabel(rect, fontSize, color, alignment, bold);
+    if (key.empty()) return label;
     // Until the localization module is up, the key stands in for its text.
     label->SetText(std::string(key));
     rect->gameObject()->AddComponent<LocalizedText>([&](LocalizedText& text) { text.key = std::string(key); });
@@ -104,16 +121,23 @@ Platform::Text* AddLocalizedLabel(RectTransform* rect, std::string_view key, int
 
 Platform::Text* MakeTitle(RectTransform* panel, std::string_view key) {
     RectTransform* rect = MakeRect(panel, "Title", {0.5f, 1}, {0.5f, 1}, {kContentWidth, kTitleHeight}, {0, -kPadding});
-    if (key.empty()) return AddLabel(rect, kTitleSize, kTitle, TextAnchor::MiddleCenter, true);
     return AddLocalizedLabel(rect, key, kTitleSize, kTitle, TextAnchor::MiddleCenter, true);
 }
 
-Platform::Text* MakeBody(RectTransform* panel, float top, float bottom, TextAnchor alignment) {
+RectTransform* MakeBodyRect(RectTransform* panel, float top, float bottom) {
     auto* rect = GameObject::Create("Body", panel)->AddComponent<RectTransform>();
     rect->SetAnchors({0, 0}, {1, 1});
     rect->SetOffsetMin({kPadding, bottom});
     rect->SetOffsetMax({-kPadding, -top});
-    return AddLabel(rect, kBodySize, kBody, alignment);
+    return rect;
+}
+
+Platform::Text* MakeBody(RectTransform* panel, float top, float bottom, TextAnchor alignment) {
+    return AddLabel(MakeBodyRect(panel, top, bottom), kBodySize, kBody, alignment);
+}
+
+Platform::Text* MakeLocalizedBody(RectTransform* panel, float top, float bottom, std::string_view key) {
+    return AddLocalizedLabel(MakeBodyRect(panel, top, bottom), key, kBodySize, kBody, TextAnchor::MiddleCenter);
 }
 
 RectTransform* MakeButtonRow(RectTransform* panel) {
@@ -134,6 +158,22 @@ Platform::Button* MakeButton(RectTransform* row, std::string name, std::string_v
     AddLocalizedLabel(MakeStretched(rect, "Caption"), key, kButtonTextSize, primary ? kPrimaryText : kSecondaryText,
                       TextAnchor::MiddleCenter, true);
     return button;
+}
+
+void AddSpinner(RectTransform* rect) {
+    auto* arc = MakeStretched(rect, "Arc")->gameObject()->AddComponent<Platform::Image>();
+    arc->SetSprite(DiscSprite());
+    arc->SetType(Platform::Image::Type::Filled);
+    arc->SetFillAmount(0.75f);
+    arc->SetColor(kPrimary);
+    arc->SetRaycastTarget(false);
+    auto* hole = MakeStretched(rect, "Hole");
+    hole->SetOffsetMin({20, 20});
+    hole->SetOffsetMax({-20, -20});
+    auto* inside = hole->gameObject()->AddComponent<Platform::Image>();
+    inside->SetSprite(DiscSprite());
+    inside->SetColor(kPanel);
+    inside->SetRaycastTarget(false);
 }
 
 Platform::Button* MakeCloseButton(RectTransform* panel) {

@@ -39,6 +39,8 @@ inline constexpr Platform::Color kSecondaryText{0.2f, 0.24f, 0.33f, 1};
 // Fields, tracks and other sunken surfaces.
 inline constexpr Platform::Color kField{0.95f, 0.96f, 0.98f, 1};
 inline constexpr Platform::Color kAccent{0.98f, 0.72f, 0.15f, 1};
+// The edge of a control on a panel.
+inline constexpr Platform::Color kOutline{0.7f, 0.74f, 0.8f, 1};
 
 inline constexpr float kPanelWidth = 920;
 inline constexpr float kPadding = 64;
@@ -56,6 +58,9 @@ enum class ButtonKind { Primary, Secondary };
 // A white rounded rectangle, sliced so that its corners keep their radius at any size; made once per engine.
 Platform::Sprite* RoundedSprite();
 
+// A white disc; made once per engine.
+Platform::Sprite* DiscSprite();
+
 // Places the rectangle by one point of its parent (anchor, 0..1 on each axis) and one of its own (pivot), at the
 // offset from the anchor.
 Platform::RectTransform* Place(Platform::RectTransform* rect, Platform::Vector2 anchor, Platform::Vector2 pivot,
@@ -72,10 +77,13 @@ Platform::Image* AddRounded(Platform::RectTransform* rect, Platform::Color color
 // for the windows below), and a panel of the given height in its middle, which it answers.
 Platform::RectTransform* MakePopUp(Window& window, float panelHeight);
 
+// Gives the label the look: size, colour, alignment, weight, wrapping between words.
+void Style(Platform::TextBase* label, int fontSize, Platform::Color color, Platform::TextAnchor alignment,
+           bool bold = false);
 // A label of the rectangle's size. Text that the window sets itself.
 Platform::Text* AddLabel(Platform::RectTransform* rect, int fontSize, Platform::Color color,
                          Platform::TextAnchor alignment, bool bold = false);
-// The same, with the text of a localization key that follows the language.
+// The same, with the text of a localization key that follows the language (none for an empty key).
 Platform::Text* AddLocalizedLabel(Platform::RectTransform* rect, std::string_view key, int fontSize,
                                   Platform::Color color, Platform::TextAnchor alignment, bool bold = false);
 
@@ -84,15 +92,21 @@ Platform::Text* AddLocalizedLabel(Platform::RectTransform* rect, std::string_vie
 inline constexpr float kTitleHeight = 90;
 inline constexpr float kTitleBottom = kPadding + kTitleHeight;
 Platform::Text* MakeTitle(Platform::RectTransform* panel, std::string_view key = {});
-// Body text that wraps, between `top` below the panel's top edge and `bottom` above its bottom edge.
+// The body's place: across the panel's margins, from `top` below its top edge to `bottom` above its bottom edge.
+Platform::RectTransform* MakeBodyRect(Platform::RectTransform* panel, float top, float bottom);
+// Body text that wraps, in the body's place.
 Platform::Text* MakeBody(Platform::RectTransform* panel, float top, float bottom,
                          Platform::TextAnchor alignment = Platform::TextAnchor::MiddleCenter);
+// The same, with the text of a key that follows the language.
+Platform::Text* MakeLocalizedBody(Platform::RectTransform* panel, float top, float bottom, std::string_view key);
 
 // The row of buttons along the panel's bottom margin: the active buttons share its width, kGap apart, so a
 // button that is hidden leaves its room to the others.
 Platform::RectTransform* MakeButtonRow(Platform::RectTransform* panel);
-// A rounded button with a caption of the key's text, the last of the row.
+// A rounded button with a caption of the key's text (a plain caption for an empty key), the last of the row.
 Platform::Button* MakeButton(Platform::RectTransform* row, std::string name, std::string_view key, ButtonKind kind);
+// A blue three-quarter ring filling the rectangle, for a turning progress icon.
+void AddSpinner(Platform::RectTransform* rect);
 // A round "×" button in the panel's top-right corner.
 Platform::Button* MakeCloseButton(Platform::RectTransform* panel);
 

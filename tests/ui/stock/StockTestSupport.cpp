@@ -10,6 +10,7 @@
 #include "support/PromiseExpectations.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedNetworkManager.h"
+#include "ui/stock/RateUsManager.h"
 #include "ui/windows/WindowsManagerTemplate.h"
 
 TOWER_MODULE(TestSupport::ScriptedAdsManager, OrvaneFramework::IAdsManager)
@@ -27,18 +28,21 @@ StockFactory::StockFactory() {
     Add(ModuleLink::Create<IWindowsManager>(ModuleRegistry::Class<WindowsManager>(),
                                             BehaviourModuleLink(std::string(WindowsManagerTemplatePath))));
     Add<TestSupport::ScriptedAdsManager, IAdsManager>();
+    Add(ModuleLink::Create<IRateUsManager>(ModuleRegistry::Class<RateUsManager>(), {},
+                                           ModuleConfigLink("Configs/RateUsConfig")));
 }
 
 Platform::Testing::HeadlessOptions StockTest::Options() {
     Platform::Testing::HeadlessOptions options;
     options.engine.systemLanguage = Platform::SystemLanguage::English;
-    options.engine.platform = Platform();
+    options.engine.platform = RunsOn();
     return options;
 }
 
 void StockTest::SetUp() {
     UiTest::SetUp();
     App<>::ResetStatics();
+    BeforeStart();
     const IPromise<> ready = StockApp::Create(nullptr, logger, factory_, false);
     windows_ = dynamic_cast<WindowsManager*>(StockApp::Main().WindowsManager());
     ASSERT_NE(windows_, nullptr);

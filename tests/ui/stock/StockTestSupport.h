@@ -57,8 +57,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
     Platform::Testing::HeadlessOptions Options() override;
-    // The platform the engine reports.
-    virtual Platform::RuntimePlatform Platform() { return Platform::RuntimePlatform::LinuxPlayer; }
+    // The platform the engine reports: the desktop's by default.
+    virtual Platform::RuntimePlatform RunsOn() { return Platform::RuntimePlatform::LinuxPlayer; }
+    // Runs before the application starts, with the engine up.
+    virtual void BeforeStart() {}
+    // Where the test names more modules.
+    StockFactory& factory() { return factory_; }
 
     WindowsManager& windows() { return *windows_; }
     template <class W>
@@ -73,9 +77,14 @@ protected:
     void Settle() { Step(12); }
     // Class names of the shown windows, top first.
     Strings Stack();
+    // Active in the scene.
     template <class T>
-    static bool Active(const Platform::ObjectPtr<T>& component) {
-        return component && component->gameObject()->activeInHierarchy();
+    static bool Active(const Platform::ObjectPtr<T>& thing) {
+        if constexpr (std::is_same_v<T, Platform::GameObject>) {
+            return thing && thing->activeInHierarchy();
+        } else {
+            return thing && thing->gameObject()->activeInHierarchy();
+        }
     }
     // A press and a release at the centre of the control; true when the control is the topmost target there.
     template <class T>
