@@ -5,6 +5,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/render/scene/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,14 +83,24 @@ void AppendText(const TextBase& label, const ScreenPose& pose, std::vector<UiIte
     out.scale = pose.scale / fontScale;
     out.clip = label.clipRect();
     const bool grey = label.grayscale();
+    // Glyphs at the screen's size are not exactly as wide as the layout's scaled measure, so a run that follows
+    // another on its line starts where the drawn one ends: no gap or overlap after a bold or resized run.
+    const IFontMetrics& metrics = CurrentFontMetrics();
+    const TextRunLayout* previous = nullptr;
+    float drawnEnd = 0;
     for (const TextRunLayout& run : label.runs()) {
         const float size = std::min(static_cast<float>(run.font.size) * fontScale, 4096.0f);
         const Color color = label.DrawColorOf(run);
-        if (run.text.empty() || size < 0.5f || !(color.a > 0)) continue;
-        out.runs.push_back({run.text,
-                            pose.origin + Vector2(run.box.xMin(), run.box.yMax()) * fontScale,
-                            {static_cast<int>(std::lround(size)), run.font.style},
-                            grey ? Grey(color) : color});
+        if (run.text.empty() || size < 0.5f) continue;
+        const FontSpec font{static_cast<int>(std::lround(size)), run.font.style};
+        Vector2 position = pose.origin + Vector2(run.box.xMin(), run.box.yMax()) * fontScale;
+        const bool follows =
+            previous && previous->baseline == run.baseline && std::fabs(previous->box.xMax() - run.box.xMin()) < 0.01f;
+        if (follows) position.x = drawnEnd;
+        drawnEnd = position.x + metrics.MeasureWidth(run.text, font);
+        previous = &run;
+        if (!(color.a > 0)) continue;
+        out.runs.push_back({run.text, position, font, grey ? Grey(color) : color});
     }
     if (!out.runs.empty()) items.emplace_back(std::move(out));
 }

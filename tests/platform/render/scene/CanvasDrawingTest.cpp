@@ -7,8 +7,10 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/Screen.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/SceneRenderer.h"
 #include "support/Screenshot.h"
@@ -255,6 +257,31 @@ TEST_F(CanvasDrawingTest, TurnedAndScaledControlsLandOnTheirWorldCorners) {
         EXPECT_NEAR(std::fabs(text.scale.x) * c.fontScale, std::fabs(c.scale.x), 1e-4f);
         EXPECT_NEAR(std::fabs(text.scale.y) * c.fontScale, std::fabs(c.scale.y), 1e-4f);
         parent->gameObject()->SetActive(false);
+    }
+}
+
+// At a canvas scale that rounds its font sizes, glyphs drawn at the screen's size are not as wide as the layout
+// measured them; a run that follows another starts where the drawn one ends, so punctuation after a bold link
+// keeps to it.
+TEST_F(CanvasDrawingTest, RunsOfALineMeetWhereTheDrawnGlyphsEnd) {
+    auto renderer = Render::Renderer::CreateWindow({.size = {720, 1280}, .offscreen = true});
+    const Render::SceneRenderer view(Engine::Instance(), *renderer);
+    Screen::SetSize(720, 1280);
+    auto* canvas = MakeCanvas();
+    canvas->gameObject()->AddComponent<CanvasScaler>();
+    auto* label = MakeRect("Label", canvas->transform(), {900, 200}, {0, 0})->gameObject()->AddComponent<RichText>();
+    label->SetFontSize(40);
+    label->SetText("<b>bold terms of use</b>, then <size=52>big</size> words");
+
+    const Render::Frame frame = Render::CaptureScene(renderer->screenSize(), renderer->fontMetrics());
+    ASSERT_EQ(frame.ui.size(), 1u);
+    const auto& runs = frame.ui[0].text.runs;
+    ASSERT_EQ(runs.size(), 4u);
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        SCOPED_TRACE(runs[i].text);
+        const float drawnEnd =
+            runs[i - 1].position.x + renderer->fontMetrics().MeasureWidth(runs[i - 1].text, runs[i - 1].font);
+        EXPECT_NEAR(runs[i].position.x, drawnEnd, 0.01f);
     }
 }
 
