@@ -1,0 +1,283 @@
+#pragma once
+
+// Hand-written stand-ins for the cloud services the account screens use. Every request is written to `calls` and
+// stays pending until the test answers it (oldest first); the answers change the fake's state as the real module's
+// would (a successful login holds a profile and sets Connected, a failed one clears Connected, and so on).
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/describe/class.hpp>
+
+#include "core/app/Module.h"
+#include "core/app/Pool.h"
+#include "core/data/FacebookProfile.h"
+#include "core/data/ICloudSave.h"
+#include "core/data/LeaderboardPlayerEntry.h"
+#include "core/modules/ICloudAuthentication.h"
+#include "core/modules/IFacebookCloudAuthentication.h"
+#include "core/modules/IFacebookProfile.h"
+#include "core/modules/ILeaderboard.h"
+#include "platform/base/Exception.h"
+#include "promises/Promise.h"
+#include "promises/StatefulEvent.h"
+
+namespace AccountTesting {
+
+using namespace OrvaneFramework;
+using Strings = std::vector<std::string>;
+
+inline std::exception_ptr Error(const std::string& message) {
+    return Platform::MakeError<Platform::InvalidOperationException>(message);
+}
+
+// Takes the oldest pending request.
+template <class T>
+T Next(std::deque<T>& pending) {
+    T next = pending.front();
+    pending.pop_front();
+    return next;
+}
+
+class FakeProfile : public ICloudProfile {
+public:
+    explicit FakeProfile(std::string name) : name(std::move(name)) {}
+    std::string DisplayName() const override { return name; }
+    std::string name;
+};
+
+// A save with the rows and time it is given; its JSON form keeps both.
+struct TestSave : ICloudSave {
+    std::vector<std::string> keys;
+    std::vector<std::string> values;
+    std::int64_t savedAt = 0;
+
+    std::vector<std::pair<std::string, std::string>> GetValuesDescription() const override {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i) rows.emplace_back(keys[i], values[i]);
+        return rows;
+    }
+    std::int64_t SaveTimestamp() const override { return savedAt; }
+};
+BOOST_DESCRIBE_STRUCT(TestSave, (), (keys, values, savedAt))
+
+class FakeCloudAuthentication : public Module, public virtual ICloudAuthentication {
+public:
+    Strings calls;
+    std::unique_ptr<FakeProfile> profile;
+    StatefulEvent<bool> connected{false};
+    Platform::Event<void()> loginAttempt;
+    Platform::Event<void(const std::string&)> redirection;
+    // Device logins, renames and downloads waiting for an answer.
+    std::deque<Promise<CloudActionResult>> logins;
+    std::deque<Promise<SetDisplayNameResult>> renames;
+    std::deque<Promise<std::shared_ptr<ICloudSave>>> downloads;
+    std::string renamedTo;
+
+    // Holds a profile of that name and sets Connected.
+    void LogIn(const std::string& name, bool online = true) {
+        profile = std::make_unique<FakeProfile>(name);
+        connected.SetValue(online);
+    }
+
+    // Answers the oldest device login as the module does.
+    void AnswerLogin(CloudActionResult result) {
+        if (result == CloudActionResult::Success) {
+            if (!profile) profile = std::make_unique<FakeProfile>("Player");
+            connected.SetValue(true);
+        } else if (result != CloudActionResult::Timeout) {
+            connected.SetValue(false);
+        }
+        Next(logins).Resolve(result);
+    }
+    void RejectLogin(const std::string& message) { Next(logins).Reject(Error(message)); }
+    void AnswerRename(SetDisplayNameResult result) {
+        if (result == SetDisplayNameResult::Success) profile->name = renamedTo;
+        Next(renames).Resolve(result);
+    }
+
+    Platform::Event<void(const std::string&)>& OnAppRedirectionReceived() override { return redirection; }
+    bool LoggedIn() const override { return profile != nullptr; }
+    IStatefulEvent<bool>& Connected() override { return connected; }
+    ICloudProfile* Profile() override { return profile.get(); }
+    Platform::Event<void()>& OnLoginAttempt() override { return loginAttempt; }
+    IPromise<CloudActionResult> Login() override {
+        calls.push_back("Login");
+        if (profile && connected.Value()) return Promise<CloudActionResult>::Resolved(CloudActionResult::Success);
+        return LoginWithDeviceId();
+    }
+    IPromise<CloudActionResult> LoginWithDeviceId() override {
+        calls.push_back("LoginWithDeviceId");
+        loginAttempt.Invoke();
+        logins.push_back(Promise<CloudActionResult>::Create());
+        return logins.back();
+    }
+    IPromise<SetDisplayNameResult> SetDisplayName(std::string name) override {
+        calls.push_back("SetDisplayName " + name);
+        if (!connected.Value()) return Promise<SetDisplayNameResult>::Rejected(Error("Not connected"));
+        renamedTo = std::move(name);
+        renames.push_back(Promise<SetDisplayNameResult>::Create());
+        return renames.back();
+    }
+    void Logout() override {
+        calls.push_back("Logout");
+        profile.reset();
+    }
+    IPromise<std::shared_ptr<ICloudSave>> DownloadSaveData(const CloudSaveType& type) override {
+        calls.push_back("DownloadSaveData " + type.Name());
+        downloads.push_back(Promise<std::shared_ptr<ICloudSave>>::Create());
+        return downloads.back();
+    }
+    void OpenWebInterface() override { calls.push_back("OpenWebInterface"); }
+};
+
+inline std::shared_ptr<FacebookProfile> MakeFacebookProfile(IPromise<std::string> name) {
+    auto profile = std::make_shared<FacebookProfile>();
+    profile->SetName(std::move(name));
+    return profile;
+}
+
+class FakeFacebookLink : public Module, public virtual IFacebookCloudAuthentication {
+public:
+    Strings calls;
+    bool linked = false;
+    std::shared_ptr<FacebookProfile> profile;
+    Platform::Event<void()> login;
+    std::deque<Promise<std::shared_ptr<FacebookProfile>>> links;
+    std::deque<Promise<>> unlinks;
+    std::deque<Promise<CloudActionResult>> logins;
+
+    void AnswerLink(const std::shared_ptr<FacebookProfile>& linkedProfile) {
+        linked = true;
+        profile = linkedProfile;
+        Next(links).Resolve(linkedProfile);
+    }
+    void AnswerUnlink() {
+        linked = false;
+        profile.reset();
+        Next(unlinks).Resolve();
+    }
+
+    bool IsLinked() override { return linked; }
+    std::shared_ptr<FacebookProfile> Profile() override { return profile; }
+    IPromise<std::shared_ptr<FacebookProfile>> LinkAccount() override {
+        calls.push_back("LinkAccount");
+        links.push_back(Promise<std::shared_ptr<FacebookProfile>>::Create());
+        return links.back();
+    }
+    IPromise<> UnlinkAccount() override {
+        calls.push_back("UnlinkAccount");
+        unlinks.push_back(Promise<>::Create());
+        return unlinks.back();
+    }
+    IPromise<CloudActionResult> Login() override {
+        calls.push_back("Login");
+        logins.push_back(Promise<CloudActionResult>::Create());
+        return logins.back();
+    }
+    Platform::Event<void()>& OnLogin() override { return login; }
+};
+
+class FakeFacebookProfile : public Module, public virtual IFacebookProfile {
+public:
+    Strings calls;
+    std::shared_ptr<FacebookProfile> profile;
+    Platform::Event<void(const std::shared_ptr<FacebookProfile>&)> login;
+    std::deque<Promise<FacebookAuthResult>> logins;
+
+    void AnswerLogin(const std::shared_ptr<FacebookProfile>& loggedIn, const std::string& error = {}) {
+        FacebookAuthResult result;
+        result.SetSuccess(loggedIn != nullptr);
+        result.SetProfile(loggedIn);
+        result.SetError(error);
+        profile = loggedIn;
+        Next(logins).Resolve(result);
+    }
+
+    Platform::Event<void(const std::shared_ptr<FacebookProfile>&)>& OnLogin() override { return login; }
+    std::shared_ptr<FacebookProfile> Profile() override { return profile; }
+    IPromise<FacebookAuthResult> Login() override {
+        calls.push_back("Login");
+        logins.push_back(Promise<FacebookAuthResult>::Create());
+        return logins.back();
+    }
+    void Logout() override {
+        calls.push_back("Logout");
+        profile.reset();
+    }
+};
+
+// A board whose rows are "<title> <rank>" with a score of 100 times the reverse rank, made from a pool.
+class FakeLeaderboard : public Module, public virtual ILeaderboard {
+public:
+    explicit FakeLeaderboard(std::string title) : title_(std::move(title)) {}
+
+    Strings calls;
+    bool inSync = false;
+    std::deque<std::pair<bool, Promise<std::vector<LeaderboardPlayerEntry*>>>> fetches;
+    std::deque<Promise<LeaderboardPlayerEntry*>> playerFetches;
+    Platform::Event<void()> playerEntryUpdated;
+
+    LeaderboardPlayerEntry* MakeRow(const std::string& name, std::int64_t rank, int score) {
+        LeaderboardPlayerEntry* row = rows_.Take();
+        row->SetDisplayName(name);
+        row->SetPosition(rank);
+        row->SetScore(BigNumber(score));
+        return row;
+    }
+    std::vector<LeaderboardPlayerEntry*> MakeRows(int count) {
+        std::vector<LeaderboardPlayerEntry*> made;
+        for (int i = 1; i <= count; ++i)
+            made.push_back(MakeRow(title_ + " " + std::to_string(i), i, 100 * (count + 1 - i)));
+        return made;
+    }
+    // Answers the oldest fetch with `count` rows, as the module stores them.
+    void AnswerEntries(int count) {
+        players_ = MakeRows(count);
+        inSync = true;
+        Next(fetches).second.Resolve(players_);
+    }
+    void RejectEntries() { Next(fetches).second.Reject(Error("leaderboard failed")); }
+    void AnswerPlayerEntry(const std::string& name, std::int64_t rank) {
+        player_ = MakeRow(name, rank, 1);
+        inSync = false;
+        Next(playerFetches).Resolve(player_);
+        playerEntryUpdated.Invoke();
+    }
+    void RejectPlayerEntry() { Next(playerFetches).Reject(Error("no entry")); }
+    void SetPlayers(int count) {
+        players_ = MakeRows(count);
+        inSync = true;
+    }
+    void SetPlayerEntry(const std::string& name, std::int64_t rank) { player_ = MakeRow(name, rank, 1); }
+    // The oldest fetch asked for friends only.
+    bool NextFetchIsFriendsOnly() const { return fetches.front().first; }
+
+    std::string GetTitle() override { return title_; }
+    IPromise<std::vector<LeaderboardPlayerEntry*>> FetchEntries(bool isFriendsOnly) override {
+        calls.push_back(isFriendsOnly ? "FetchEntries friends" : "FetchEntries all");
+        fetches.emplace_back(isFriendsOnly, Promise<std::vector<LeaderboardPlayerEntry*>>::Create());
+        return fetches.back().second;
+    }
+    std::vector<LeaderboardPlayerEntry*> GetPlayers() override { return players_; }
+    bool EntriesInSync() override { return inSync; }
+    LeaderboardPlayerEntry* GetPlayerEntry() override { return player_; }
+    IPromise<LeaderboardPlayerEntry*> FetchPlayerEntry() override {
+        calls.push_back("FetchPlayerEntry");
+        playerFetches.push_back(Promise<LeaderboardPlayerEntry*>::Create());
+        return playerFetches.back();
+    }
+    Platform::Event<void()>& OnPlayerEntryUpdated() override { return playerEntryUpdated; }
+
+private:
+    std::string title_;
+    SimplePool<LeaderboardPlayerEntry> rows_{[] { return std::make_unique<LeaderboardPlayerEntry>(); }};
+    std::vector<LeaderboardPlayerEntry*> players_;
+    LeaderboardPlayerEntry* player_ = nullptr;
+};
+
+}  // namespace AccountTesting
