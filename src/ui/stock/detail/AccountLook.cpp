@@ -13,18 +13,6 @@ namespace OrvaneFramework::detail::AccountLook {
 using namespace StockStyle;
 using Platform::RectTransform;
 
-Platform::Sprite* DiscSprite() {
-    static Platform::ObjectPtr<Platform::Sprite> made;
-    if (!made) {
-        constexpr int size = 128;
-        Platform::Texture2D* texture = Platform::Texture2D::Create(size, size);
-        texture->texture()->SetImage(Platform::Render::Texture::Disc(size, 0.03f)->image());
-        texture->SetName("AccountDisc");
-        made = Platform::Sprite::Create(texture, {0, 0, size, size});
-    }
-    return made.get();
-}
-
 Platform::Texture2D* PlaceholderAvatar() {
     static Platform::ObjectPtr<Platform::Texture2D> made;
     if (!made) {

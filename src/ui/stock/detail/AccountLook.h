@@ -22,9 +22,6 @@ inline constexpr Platform::Color kFacebook{0.23f, 0.35f, 0.6f, 1};
 inline constexpr Platform::Color kHighlight{1, 0.95f, 0.82f, 1};
 inline constexpr float kRowRadius = 28;
 
-// A white disc, for round badges and the ring.
-Platform::Sprite* DiscSprite();
-
 // A round stand-in picture of a player, for rows without an avatar.
 Platform::Texture2D* PlaceholderAvatar();
 
