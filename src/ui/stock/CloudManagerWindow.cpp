@@ -197,7 +197,8 @@ using namespace detail::AccountLook;
 using Platform::RectTransform;
 using Platform::TextAnchor;
 
-constexpr float kPanelHeight = 1190;
+// Room for the card and three buttons: the profile shows connect or the Facebook link and the download, never all.
+constexpr float kPanelHeight = 1070;
 // The name card, and the buttons' area below it, from the top of the panels' area.
 constexpr float kCardHeight = 200;
 constexpr float kButtonsTop = kCardHeight + kGap;
