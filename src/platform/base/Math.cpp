@@ -92,6 +92,22 @@ std::string Format3(const char* pattern, float a, float b, float c, float d = 0)
     std::snprintf(buffer, sizeof buffer, pattern, a, b, c, d);
     return buffer;
 }
+
+template <class V>
+float AngleBetween(V from, V to) {
+    const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    if (denominator < 1e-15f) return 0.0f;
+    const float dot = Mathf::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
+    return std::acos(dot) * Mathf::Rad2Deg;
+}
+
+template <class V>
+V MoveTowardsPoint(V current, V target, float maxDistance) {
+    const V delta = target - current;
+    const float sq = delta.sqrMagnitude();
+    if (sq == 0.0f || (maxDistance >= 0.0f && sq <= maxDistance * maxDistance)) return target;
+    return current + delta / std::sqrt(sq) * maxDistance;
+}
 }  // namespace
 
 // Vector2
@@ -103,12 +119,7 @@ Vector2 Vector2::normalized() const {
 
 float Vector2::Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
 
-float Vector2::Angle(Vector2 from, Vector2 to) {
-    const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (denominator < 1e-15f) return 0.0f;
-    const float dot = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(dot) * Mathf::Rad2Deg;
-}
+float Vector2::Angle(Vector2 from, Vector2 to) { return AngleBetween(from, to); }
 
 float Vector2::SignedAngle(Vector2 from, Vector2 to) {
     return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
@@ -118,10 +129,7 @@ Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b
 Vector2 Vector2::LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistance) {
-    const Vector2 delta = target - current;
-    const float sq = delta.sqrMagnitude();
-    if (sq == 0.0f || (maxDistance >= 0.0f && sq <= maxDistance * maxDistance)) return target;
-    return current + delta / std::sqrt(sq) * maxDistance;
+    return MoveTowardsPoint(current, target, maxDistance);
 }
 
 std::string Vector2::ToString() const { return Format3("(%.2f, %.2f)", x, y, 0); }
@@ -135,12 +143,7 @@ Vector3 Vector3::normalized() const {
 
 float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 
-float Vector3::Angle(Vector3 from, Vector3 to) {
-    const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (denominator < 1e-15f) return 0.0f;
-    const float dot = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(dot) * Mathf::Rad2Deg;
-}
+float Vector3::Angle(Vector3 from, Vector3 to) { return AngleBetween(from, to); }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
@@ -150,10 +153,7 @@ Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b
 Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
-    const Vector3 delta = target - current;
-    const float sq = delta.sqrMagnitude();
-    if (sq == 0.0f || (maxDistance >= 0.0f && sq <= maxDistance * maxDistance)) return target;
-    return current + delta / std::sqrt(sq) * maxDistance;
+    return MoveTowardsPoint(current, target, maxDistance);
 }
 
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
