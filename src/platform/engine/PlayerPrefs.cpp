@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "platform/base/Exception.h"
@@ -61,6 +63,12 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+// The whole text, NUL bytes included.
+std::string ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
+}
+
 void Execute(sqlite3* db, const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -108,16 +116,20 @@ public:
         }
         Statement select(db_, "SELECT key, kind, value FROM settings");
         while (select.Step()) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-            if (!key) continue;
-            switch (static_cast<Kind>(sqlite3_column_int(select.get(), 1))) {
-                case Kind::Int: each(key, Value(sqlite3_column_int(select.get(), 2))); break;
-                case Kind::Float: each(key, Value(static_cast<float>(sqlite3_column_double(select.get(), 2)))); break;
-                case Kind::Text: {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2));
-                    each(key, Value(std::string(text ? text : "")));
+            sqlite3_stmt* row = select.get();
+            if (sqlite3_column_type(row, 0) == SQLITE_NULL) continue;
+            std::string key = ColumnText(row, 0);
+            switch (static_cast<Kind>(sqlite3_column_int(row, 1))) {
+                case Kind::Int: each(std::move(key), Value(sqlite3_column_int(row, 2))); break;
+                case Kind::Float: {
+                    // The database has no NaN; it is kept as text.
+                    const float value = sqlite3_column_type(row, 2) == SQLITE_TEXT
+                                            ? std::numeric_limits<float>::quiet_NaN()
+                                            : static_cast<float>(sqlite3_column_double(row, 2));
+                    each(std::move(key), Value(value));
                     break;
                 }
+                case Kind::Text: each(std::move(key), Value(ColumnText(row, 2))); break;
             }
         }
     }
@@ -139,7 +151,12 @@ public:
                 if (const int* i = std::get_if<int>(&*value)) {
                     upsert.Bind(2, static_cast<int>(Kind::Int)).Bind(3, *i);
                 } else if (const float* f = std::get_if<float>(&*value)) {
-                    upsert.Bind(2, static_cast<int>(Kind::Float)).Bind(3, static_cast<double>(*f));
+                    upsert.Bind(2, static_cast<int>(Kind::Float));
+                    if (std::isnan(*f)) {
+                        upsert.Bind(3, std::string_view("NaN"));
+                    } else {
+                        upsert.Bind(3, static_cast<double>(*f));
+                    }
                 } else {
                     upsert.Bind(2, static_cast<int>(Kind::Text))
                         .Bind(3, std::string_view(std::get<std::string>(*value)));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "platform/engine/PlayerPrefs.h"
 #include "support/HeadlessEngine.h"
@@ -45,6 +47,30 @@ TEST_F(SettingsTest, SavedValuesReadBackAfterReopeningTheFile) {
     EXPECT_FALSE(store->HasKey("level"));
     EXPECT_FALSE(store->HasKey("volume"));
     EXPECT_EQ(store->GetInt("fresh"), 1);
+    EXPECT_TRUE(log().Entries().empty());
+}
+
+TEST_F(SettingsTest, OddValuesSurviveTheFile) {
+    const std::string withNul("before\0after", 12);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    {
+        auto store = SettingsStore::Open(File());
+        store->SetFloat("nan", nan);
+        store->SetFloat("inf", -inf);
+        store->SetInt("min", std::numeric_limits<int>::min());
+        store->SetString("nul", withNul);
+        store->SetString(withNul, "key with a nul");
+        store->SetString("", "empty key");
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = SettingsStore::Open(File());
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+    EXPECT_EQ(store->GetFloat("inf"), -inf);
+    EXPECT_EQ(store->GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store->GetString("nul"), withNul);
+    EXPECT_EQ(store->GetString(withNul), "key with a nul");
+    EXPECT_EQ(store->GetString(""), "empty key");
     EXPECT_TRUE(log().Entries().empty());
 }
 
