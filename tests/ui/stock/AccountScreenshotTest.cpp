@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "AccountTestSupport.h"
-#include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/Image.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture.h"
 #include "ui/stock/CloudManagerWindow.h"
@@ -18,9 +16,6 @@
 
 namespace AccountTesting {
 namespace {
-
-constexpr Platform::Color kSky{0.42f, 0.68f, 0.95f, 1};
-constexpr Platform::Color kGround{0.36f, 0.7f, 0.38f, 1};
 
 // A round picture of one colour, as a downloaded avatar.
 Platform::Texture2D* Avatar(Platform::Color32 color) {
@@ -41,29 +36,14 @@ class AccountScreenshotTest : public AccountTest {
 protected:
     void SetUp() override {
         AccountTest::SetUp();
-        Platform::Canvas* game = MakeCanvas("Game", -1);
-        auto* sky = MakeRect("Sky", game->transform());
-        sky->SetAnchors({0, 0}, {1, 1});
-        sky->SetSizeDelta({});
-        sky->gameObject()->AddComponent<Platform::Image>()->SetColor(kSky);
-        auto* ground = MakeRect("Ground", game->transform());
-        ground->SetAnchors({0, 0}, {1, 0.3f});
-        ground->SetSizeDelta({});
-        ground->gameObject()->AddComponent<Platform::Image>()->SetColor(kGround);
+        MakeStandInGame();
     }
 
     CloudManagerWindow::Args Args() { return {&cloud(), &facebookLink(), CloudSaveType::Of<TestSave>(), {}}; }
 
     void Check(const std::string& name, int panelX, int panelY) {
         SCOPED_TRACE(name);
-        const std::string path = Screenshot(name);
-        const Platform::Render::Image image = Platform::Render::ReadPng(path);
-        const Platform::Color32 corner = image.GetPixel(8, 8);
-        const Platform::Color32 sky = kSky;
-        EXPECT_LT(corner.b, sky.b * 0.6f);
-        EXPECT_GT(corner.b, corner.r);
-        const Platform::Color32 panel = image.GetPixel(panelX, panelY);
-        EXPECT_GT(panel.r + panel.g + panel.b, 3 * 240);
+        ExpectPanelOverDimmedSky(Screenshot(name), panelX, panelY);
     }
 };
 

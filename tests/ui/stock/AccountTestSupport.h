@@ -1,29 +1,20 @@
 #pragma once
 
-// The account screens' test bench: the headless UI engine with an application of the real timer, local cache,
-// server clock, localization (the built-in table in English), resources and windows manager (the game's own
-// template, so every window template is instantiated), and the fake cloud login, Facebook account link and
-// Facebook client of AccountFakes.h, each of which a test can leave out.
-//
-// Frames are 0.125 s of real and game time: a show or hide animation ends within Settle().
-
-#include <gtest/gtest.h>
+// The account screens' test bench: an application of the modules of StockFixture.h (English), the server clock,
+// and the fake cloud login, Facebook account link and Facebook client of AccountFakes.h, each of which a test can
+// leave out.
 
 #include <string>
 
 #include "AccountFakes.h"
+#include "StockFixture.h"
 #include "core/app/App.h"
 #include "core/app/ILogger.h"
-#include "core/app/ModuleLink.h"
 #include "core/services/ILocalizationManager.h"
-#include "support/ListModuleFactory.h"
-#include "support/UiTest.h"
-#include "ui/windows/Window.h"
-#include "ui/windows/WindowsManager.h"
 
 namespace AccountTesting {
 
-inline constexpr float kStep = 0.125f;
+using StockTesting::kStep;
 
 class AccountApp : public App<AccountApp> {};
 
@@ -45,17 +36,10 @@ struct Fakes {
     bool facebookProfile = true;
 };
 
-// A link with a template copies it, as the manifest does.
-class AccountFactory : public TestSupport::ListModuleFactory {
-public:
-    MadeModule CreateModule(const ModuleLink& link) override { return link.CreateModule(); }
-};
-
-class AccountTest : public Platform::Testing::UiTest {
+class AccountTest : public StockTesting::StockFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
-    Platform::Testing::HeadlessOptions Options() override;
     virtual Fakes Modules() { return {}; }
 
     WindowsManager& windows() { return *windows_; }
@@ -69,30 +53,17 @@ protected:
     ILocalizationManager& local() { return *AccountApp::Main().Local(); }
     std::int64_t Now() { return AccountApp::Main().ServerTime()->Now().Value(); }
 
-    void Step(int frames = 1) { Frames(frames, kStep); }
-    void Settle() { Step(12); }
     // Class names of the shown windows, top first.
-    Strings Stack();
+    Strings Stack() { return StackOf(*windows_); }
     // The text the message box shows, or empty when it is not up.
     std::string PopUpText();
-    template <class T>
-    static bool Active(const Platform::ObjectPtr<T>& component) {
-        return component && component->gameObject()->activeInHierarchy();
-    }
-    static bool Active(const Platform::ObjectPtr<Platform::GameObject>& object) {
-        return object && object->activeInHierarchy();
-    }
-    template <class T>
-    static bool Click(const Platform::ObjectPtr<T>& control) {
-        return Platform::Testing::ClickOn(control.get());
-    }
-    // Writes the screen to <build>/account/<name>.png at 720 x 1280 and answers the path.
-    std::string Screenshot(const std::string& name);
+    // Writes the screen to <build>/account/<name>.png and answers the path.
+    std::string Screenshot(const std::string& name) { return ScreenshotIn("account", name); }
 
     QuietLogger logger;
 
 private:
-    AccountFactory factory_;
+    StockTesting::WindowModules factory_;
     WindowsManager* windows_ = nullptr;
 };
 

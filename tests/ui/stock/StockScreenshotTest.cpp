@@ -8,9 +8,6 @@
 
 #include "StockTestSupport.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/Image.h"
-#include "platform/render/Image.h"
 #include "support/PromiseExpectations.h"
 #include "ui/stock/AdLoadingWindow.h"
 #include "ui/stock/AppRedirectWindow.h"
@@ -37,22 +34,11 @@ const std::string kPrivacyRussian =
     "конфиденциальности</b></color></link> и <link=\"https://example.org/terms\"><color=#2670EE><b>условия "
     "использования</b></color></link>, прежде чем продолжить.";
 
-constexpr Platform::Color kSky{0.42f, 0.68f, 0.95f, 1};
-constexpr Platform::Color kGround{0.36f, 0.7f, 0.38f, 1};
-
 class StockScreenshotTest : public StockTest {
 protected:
     void SetUp() override {
         StockTest::SetUp();
-        Platform::Canvas* game = MakeCanvas("Game", -1);
-        auto* sky = MakeRect("Sky", game->transform());
-        sky->SetAnchors({0, 0}, {1, 1});
-        sky->SetSizeDelta({});
-        sky->gameObject()->AddComponent<Platform::Image>()->SetColor(kSky);
-        auto* ground = MakeRect("Ground", game->transform());
-        ground->SetAnchors({0, 0}, {1, 0.3f});
-        ground->SetSizeDelta({});
-        ground->gameObject()->AddComponent<Platform::Image>()->SetColor(kGround);
+        MakeStandInGame();
     }
 };
 
@@ -118,16 +104,7 @@ TEST_F(StockScreenshotTest, EveryStockWindowInEnglishRussianAndGerman) {
             // The show animation's frames, and not a second more: the message goes by itself after one.
             Step(6);
             const std::string path = Screenshot(scene.name + "-" + suffix);
-            const Platform::Render::Image image = Platform::Render::ReadPng(path);
-            if (scene.panel) {
-                // Row 0 of the file is its top row.
-                const Platform::Color32 corner = image.GetPixel(8, 8);
-                const Platform::Color32 sky = kSky;
-                EXPECT_LT(corner.b, sky.b * 0.6f);
-                EXPECT_GT(corner.b, corner.r);
-                const Platform::Color32 panel = image.GetPixel(70, 640);
-                EXPECT_GT(panel.r + panel.g + panel.b, 3 * 240);
-            }
+            if (scene.panel) ExpectPanelOverDimmedSky(path, 70, 640);
             if (loading) {
                 loading->Hide();
                 loading = nullptr;

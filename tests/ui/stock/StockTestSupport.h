@@ -1,35 +1,18 @@
 #pragma once
 
-// The stock windows' test bench: the headless UI engine with an application of the real timer, local cache,
-// localization (the built-in table, English unless switched), resources and windows manager (the game's own
-// template, so every stock window template is instantiated), the rate-us module, and a scripted ads module.
-//
-// Frames are 0.125 s of real time: the default half-second show or hide animation ends within Settle().
-
-#include <gtest/gtest.h>
+// The stock windows' test bench: an application of the modules of StockFixture.h (English unless switched), the
+// rate-us module and a scripted ads module.
 
 #include <string>
-#include <vector>
 
+#include "StockFixture.h"
 #include "core/app/App.h"
 #include "core/app/ILogger.h"
-#include "core/app/ModuleFactory.h"
-#include "core/app/ModuleLink.h"
 #include "core/services/ILocalizationManager.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "support/ListModuleFactory.h"
 #include "support/ScriptedAdsManager.h"
-#include "support/UiTest.h"
-#include "ui/windows/Window.h"
-#include "ui/windows/WindowsManager.h"
 
 namespace StockTesting {
-
-using namespace OrvaneFramework;
-using Strings = std::vector<std::string>;
-
-inline constexpr float kStep = 0.125f;
 
 class StockApp : public App<StockApp> {};
 
@@ -45,14 +28,12 @@ public:
     }
 };
 
-// The test modules; a link with a template copies it, as the manifest does.
-class StockFactory : public TestSupport::ListModuleFactory {
+class StockFactory : public WindowModules {
 public:
     StockFactory();
-    MadeModule CreateModule(const ModuleLink& link) override { return link.CreateModule(); }
 };
 
-class StockTest : public Platform::Testing::UiTest {
+class StockTest : public StockFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -72,27 +53,10 @@ protected:
     ILocalizationManager& local() { return *StockApp::Main().Local(); }
     TestSupport::ScriptedAdsManager& ads() { return *StockApp::Main().GetModule<TestSupport::ScriptedAdsManager>(); }
 
-    void Step(int frames = 1) { Frames(frames, kStep); }
-    // Long enough for any show or hide animation, and the request queued behind it, to end.
-    void Settle() { Step(12); }
     // Class names of the shown windows, top first.
-    Strings Stack();
-    // Active in the scene.
-    template <class T>
-    static bool Active(const Platform::ObjectPtr<T>& thing) {
-        if constexpr (std::is_same_v<T, Platform::GameObject>) {
-            return thing && thing->activeInHierarchy();
-        } else {
-            return thing && thing->gameObject()->activeInHierarchy();
-        }
-    }
-    // A press and a release at the centre of the control; true when the control is the topmost target there.
-    template <class T>
-    static bool Click(const Platform::ObjectPtr<T>& control) {
-        return Platform::Testing::ClickOn(control.get());
-    }
-    // Writes the screen to <build>/stock/<name>.png at 720 x 1280 and answers the path.
-    std::string Screenshot(const std::string& name);
+    Strings Stack() { return StackOf(*windows_); }
+    // Writes the screen to <build>/stock/<name>.png and answers the path.
+    std::string Screenshot(const std::string& name) { return ScreenshotIn("stock", name); }
 
     RecordingLogger logger;
 
