@@ -42,7 +42,8 @@ void CloudAuthButton::OnPointerClick(Platform::PointerEventData&) {
 void FacebookLoginButton::OnEnable() {
     if (facebook) return;
     App<>::InitPromise().Done([self = ObjectPtr<FacebookLoginButton>(this)] {
-        if (!self) return;
+        // Every enabling before the application was ready left a handler; the first that finds the module wins.
+        if (!self || self->facebook) return;
         self->facebook = FindModule<IFacebookProfile>();
         if (!self->facebook) return;
         self->facebook->OnLogin().Add([self](const std::shared_ptr<FacebookProfile>& profile) {
@@ -88,7 +89,7 @@ void FacebookLoginButton::OnPointerClick(Platform::PointerEventData&) {
 void LinkFacebookButton::OnEnable() {
     if (facebook) return;
     App<>::InitPromise().Done([self = ObjectPtr<LinkFacebookButton>(this)] {
-        if (!self) return;
+        if (!self || self->facebook) return;
         self->facebook = FindModule<IFacebookCloudAuthentication>();
         if (!self->facebook) {
             self->gameObject()->SetActive(false);

@@ -134,6 +134,29 @@ TEST_F(AccountButtonsTest, TheLinkButtonLinksUnlinksAndShowsWhatFails) {
     EXPECT_EQ(Look(button), "Link account||unchecked");
 }
 
+// Buttons made while the application starts, each enabled twice before it is ready.
+class AccountButtonsBeforeReadyTest : public AccountButtonsTest {
+protected:
+    void BeforeStart() override {
+        login = &MakeLoginButton();
+        link = &MakeLinkButton();
+        for (Platform::GameObject* button : {login->gameObject(), link->gameObject()}) {
+            button->SetActive(false);
+            button->SetActive(true);
+        }
+    }
+    FacebookLoginButton* login = nullptr;
+    LinkFacebookButton* link = nullptr;
+};
+
+TEST_F(AccountButtonsBeforeReadyTest, ListenToTheirModuleOnceItIsFound) {
+    EXPECT_EQ(facebookProfile().login.Count(), 1u);
+    // Its own handler and that of the account window's link button.
+    EXPECT_EQ(facebookLink().login.Count(), 2u);
+    EXPECT_EQ(Look(*login), "Log in||unchecked");
+    EXPECT_EQ(Look(*link), "Link account||unchecked");
+}
+
 class AccountButtonsWithoutModulesTest : public AccountButtonsTest {
 protected:
     Fakes Modules() override { return {false, false, false}; }

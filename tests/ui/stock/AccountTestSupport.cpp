@@ -19,6 +19,7 @@ void AccountTest::SetUp() {
     if (fakes.facebookLink) factory_.Add<FakeFacebookLink, IFacebookCloudAuthentication>();
     if (fakes.facebookProfile) factory_.Add<FakeFacebookProfile, IFacebookProfile>();
     App<>::ResetStatics();
+    BeforeStart();
     const IPromise<> ready = AccountApp::Create(nullptr, logger, factory_, false);
     windows_ = dynamic_cast<WindowsManager*>(AccountApp::Main().WindowsManager());
     ASSERT_NE(windows_, nullptr);

@@ -41,6 +41,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual Fakes Modules() { return {}; }
+    // Runs before the application starts, with the engine up.
+    virtual void BeforeStart() {}
 
     WindowsManager& windows() { return *windows_; }
     template <class W>
