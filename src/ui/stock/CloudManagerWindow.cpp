@@ -181,7 +181,7 @@ void CloudManagerWindow::ShowCloudSaveInfo(const std::shared_ptr<ICloudSave>& sa
     if (!Manager()) return;
     Manager()->Show<SyncCloudSaveWindowPopUp, std::shared_ptr<ICloudSave>, bool>(save).Done(
         [self = ObjectPtr<CloudManagerWindow>(this), save](bool sync) {
-            if (self && sync) self->Arguments().OnSyncCloudSave(save);
+            if (self && sync && self->Arguments().OnSyncCloudSave) self->Arguments().OnSyncCloudSave(save);
         });
 }
 

@@ -9,8 +9,8 @@
 //     windows->Show<CloudManagerWindow, CloudManagerWindow::Args>({.Manager = cloud, .Facebook = facebook,
 //         .CloudSaveType = CloudSaveType::Of<GameSave>(), .OnSyncCloudSave = [](auto save) { ... }});
 //
-// A chosen cloud save reaches the opener only through OnSyncCloudSave. Facebook may be null: its login then shows
-// the error for UnknownError.
+// A chosen cloud save reaches the opener only through OnSyncCloudSave, when it is set. Facebook may be null: its login
+// then shows the error for UnknownError.
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "ui/stock/SyncCloudSaveWindowPopUp.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/app/App.h"
@@ -29,7 +30,9 @@ void SyncCloudSaveWindowPopUp::OnStartShowing(const std::shared_ptr<ICloudSave>&
     cloudSaveValues->SetUp<CloudSaveValueDescription>(save->GetValuesDescription());
     IApp* app = App<>::Core();
     const std::int64_t now = app->ServerTime()->Now().Value();
-    const Platform::TimeSpan age((now - save->SaveTimestamp()) * Platform::TimeSpan::TicksPerSecond);
+    // A stamp ahead of the server clock was written just now.
+    const std::int64_t seconds = std::max<std::int64_t>(now - save->SaveTimestamp(), 0);
+    const Platform::TimeSpan age(seconds * Platform::TimeSpan::TicksPerSecond);
     saveTimestampText->SetText(detail::Localize("#saved") + " " + UIExtentions::ToTimeAgoString(age, *app->Local()));
 }
 

@@ -268,6 +268,28 @@ TEST_F(CloudManagerWindowTest, ADownloadedSaveIsOfferedAndSyncedOnlyWhenThePlaye
     EXPECT_FALSE(Loading());
 }
 
+TEST_F(CloudManagerWindowTest, ASaveChosenWithoutASyncCallbackOnlyClosesThePopUp) {
+    cloud().LogIn("Ada");
+    CloudManagerWindow::Args args = Args();
+    args.OnSyncCloudSave = nullptr;
+    Open(std::move(args));
+    Press(window().downloadCloudSaveButton);
+    Next(cloud().downloads).Resolve(std::make_shared<TestSave>());
+    Settle();
+    Press(Get<SyncCloudSaveWindowPopUp>().syncCloudSaveButton);
+    EXPECT_EQ(Stack(), Strings{"CloudManagerWindow"});
+    EXPECT_TRUE(logger.errors.empty());
+    EXPECT_EQ(log().Messages(Platform::LogType::Exception), Strings{});
+}
+
+TEST_F(CloudManagerWindowTest, ASaveStampedAheadOfTheServerClockWasSavedJustNow) {
+    auto save = std::make_shared<TestSave>();
+    save->savedAt = Now() + 90;
+    windows().Show<SyncCloudSaveWindowPopUp, std::shared_ptr<ICloudSave>, bool>(save);
+    Settle();
+    EXPECT_EQ(Get<SyncCloudSaveWindowPopUp>().saveTimestampText->text(), "Saved 0 s ago");
+}
+
 TEST_F(CloudManagerWindowTest, TheFacebookLinkButtonLinksAndUnlinks) {
     cloud().LogIn("Ada");
     Open();
