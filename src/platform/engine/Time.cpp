@@ -29,16 +29,22 @@ float Time::timeScale() { return Clock().timeScale; }
 int Time::frameCount() { return Clock().frameCount; }
 bool Time::inFixedTimeStep() { return Clock().inFixedStep; }
 
+namespace {
+// Beyond these a frame would run more fixed steps than it can finish.
+constexpr float kShortestFixedStep = 0.0001f;
+constexpr float kLargestTimeScale = 100;
+}  // namespace
+
 void Time::SetFixedDeltaTime(float seconds) {
-    if (!(seconds > 0) || !std::isfinite(seconds)) {
-        throw ArgumentOutOfRangeException("The fixed step must be a positive number of seconds");
+    if (!(seconds >= kShortestFixedStep) || !std::isfinite(seconds)) {
+        throw ArgumentOutOfRangeException("The fixed step must be a finite number of seconds, at least 0.0001");
     }
     detail::Core().clock.fixedDeltaTime = seconds;
 }
 
 void Time::SetTimeScale(float scale) {
-    if (!(scale >= 0) || !std::isfinite(scale)) {
-        throw ArgumentOutOfRangeException("The time scale must be a finite number, not negative");
+    if (!(scale >= 0) || !(scale <= kLargestTimeScale)) {
+        throw ArgumentOutOfRangeException("The time scale must be between 0 and 100");
     }
     detail::Core().clock.timeScale = scale;
 }

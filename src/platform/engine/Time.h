@@ -21,9 +21,10 @@ public:
     static double realtimeSinceStartupAsDouble();
     static float fixedTime();
     static float fixedDeltaTime();
+    // At least 0.0001 s; shorter and non-finite steps are refused (ArgumentOutOfRangeException).
     static void SetFixedDeltaTime(float seconds);
     static float timeScale();
-    // Negative and non-finite scales are refused (ArgumentOutOfRangeException).
+    // From 0 to 100; other scales are refused (ArgumentOutOfRangeException).
     static void SetTimeScale(float scale);
     static int frameCount();
     // True while the engine runs FixedUpdate callbacks and fixed-step hooks.

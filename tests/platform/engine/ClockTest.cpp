@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/base/Exception.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -59,6 +61,15 @@ TEST(Clock, ScalesAndStepsAreChecked) {
     EXPECT_THROW(Time::SetFixedDeltaTime(0), ArgumentOutOfRangeException);
     EXPECT_THROW(headless.Frame(-0.1f), ArgumentOutOfRangeException);
     EXPECT_EQ(Time::frameCount(), 0);
+
+    // Scales and steps a frame could not finish.
+    EXPECT_THROW(Time::SetTimeScale(1e30f), ArgumentOutOfRangeException);
+    EXPECT_THROW(Time::SetTimeScale(std::numeric_limits<float>::quiet_NaN()), ArgumentOutOfRangeException);
+    EXPECT_THROW(Time::SetFixedDeltaTime(1e-30f), ArgumentOutOfRangeException);
+    Time::SetTimeScale(100);
+    Time::SetFixedDeltaTime(0.0001f);
+    headless.Frame(0.01f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f);
 }
 
 }  // namespace
