@@ -38,13 +38,26 @@ std::string NewUuid() {
     return text;
 }
 
-// An id made once per data folder and kept in the file of that name.
+// Lower-case hex digits in groups of 8, 4, 4, 4 and 12.
+bool IsUuid(std::string_view text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+// An id made once per data folder and kept in the file of that name; a damaged file gets a new one.
 std::string StoredId(const char* fileName) {
     const fs::path file = fs::path(Application::persistentDataPath()) / fileName;
     {
-        std::ifstream in(file);
-        std::string id;
-        if (in && std::getline(in, id) && !Trim(id).empty()) return Trim(id);
+        std::ifstream in(file, std::ios::binary);
+        char head[64] = {};
+        in.read(head, sizeof head);
+        const std::string id = Trim(std::string_view(head, static_cast<std::size_t>(in.gcount())));
+        if (IsUuid(id)) return id;
     }
     const std::string id = NewUuid();
     std::error_code ignored;

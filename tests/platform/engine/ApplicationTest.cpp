@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -59,6 +62,20 @@ TEST_F(ApplicationTest, IdentifiersAreStablePerDataFolder) {
     EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), device);
     HeadlessEngine other;
     EXPECT_NE(SystemInfo::deviceUniqueIdentifier(), device);
+}
+
+TEST_F(ApplicationTest, ADamagedIdFileGetsANewId) {
+    const std::filesystem::path file = headless().dataFolder() / "device-id";
+    const std::string damaged[] = {"", "not an id", std::string(36, '\0'), "0123456789abcdef-0123-4567-89ab-0123",
+                                   std::string(100000, 'f')};
+    for (const std::string& content : damaged) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        const std::string id = SystemInfo::deviceUniqueIdentifier();
+        EXPECT_EQ(id.size(), 36u);
+        EXPECT_NE(id, content.substr(0, 36));
+        EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), id) << "kept once made";
+    }
 }
 
 TEST(Application, LanguagesComeFromLocaleNames) {
