@@ -8,7 +8,7 @@
 #include "platform/render/scene/DesktopLoop.h"
 #include "rewards/sdk/KlemborApp.h"
 
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -27,14 +27,13 @@ struct Options {
 
 // "WxH" with both sides positive.
 std::string ParseWindowSize(const std::string& text, Platform::Render::PixelSize& size) {
+    const char* const end = text.data() + text.size();
     int width = 0;
     int height = 0;
-    char x = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width <= 0 ||
-        height <= 0) {
-        return "expected WIDTHxHEIGHT, such as 540x960";
-    }
+    const auto [afterWidth, widthError] = std::from_chars(text.data(), end, width);
+    const bool parsed = widthError == std::errc() && afterWidth != end && *afterWidth == 'x' &&
+                        std::from_chars(afterWidth + 1, end, height) == std::from_chars_result{end, std::errc()};
+    if (!parsed || width <= 0 || height <= 0) return "expected WIDTHxHEIGHT, such as 540x960";
     size = {width, height};
     return {};
 }
