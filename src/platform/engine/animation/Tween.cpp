@@ -131,6 +131,7 @@ struct TweenState {
             return;
         }
         elapsed += dt;
+        SkipManyLoops();
         while (elapsed >= duration) {
             if (loops >= 0 && loop + 1 >= loops) {
                 EvaluateLoop(loopType == LoopType::Yoyo && loop % 2 == 1 ? 0 : duration);
@@ -144,6 +145,20 @@ struct TweenState {
             NewLoop();
         }
         EvaluateLoop(loopType == LoopType::Yoyo && loop % 2 == 1 ? duration - elapsed : elapsed);
+    }
+
+    // A loop far shorter than the frame would keep the frame from ending, one loop at a time: past a thousand
+    // loops in one frame it goes straight to the last one, keeping its direction.
+    void SkipManyLoops() {
+        constexpr double kMostLoopsPerFrame = 1000;
+        const double whole = std::floor(static_cast<double>(elapsed) / duration);
+        if (!(whole > kMostLoopsPerFrame)) return;
+        double skip = whole - 1;
+        if (loops >= 0) skip = std::min(skip, static_cast<double>(loops - loop - 1));
+        if (skip < 1) return;
+        elapsed = static_cast<float>(std::fmod(static_cast<double>(elapsed), duration)) + duration;
+        loop = loops >= 0 ? loop + static_cast<int>(skip) : static_cast<int>(std::fmod(loop + skip, 2.0));
+        NewLoop();
     }
 
     void End(bool complete) {

@@ -105,6 +105,19 @@ TEST_F(TweenTest, YoyoLoopsGoBackAndForth) {
     EXPECT_FALSE(tween.IsActive());
 }
 
+TEST_F(TweenTest, LoopsFarShorterThanAFrameLetTheFrameEnd) {
+    Tween endless = Tweens::Scale(object->transform(), 2.0f, 1e-12f).SetLoops(-1);
+    Tween counted = Tweens::AnchorPos(rect, {40, 0}, 1e-9f).SetEase(Ease::Linear).SetLoops(2'000'001, LoopType::Yoyo);
+    bool done = false;
+    counted.OnComplete([&] { done = true; });
+    Frame(0.001f);
+    EXPECT_TRUE(endless.IsActive());
+    EXPECT_TRUE(counted.IsActive());
+    Frame(0.01f);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 40) << "an odd count of yoyo loops ends at the target";
+}
+
 TEST_F(TweenTest, KilledWithTheirTargetOrOnRequest) {
     bool completed = false;
     Tweens::Scale(object->transform(), 2.0f, 1).OnComplete([&] { completed = true; });
