@@ -10,8 +10,8 @@ namespace Platform::Audio {
 namespace {
 
 VoiceSettings Clamped(VoiceSettings s) {
-    s.volume = std::clamp(s.volume, 0.0f, 1.0f);
-    s.pitch = std::clamp(s.pitch, 0.0f, 3.0f);
+    s.volume = std::isnan(s.volume) ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f);
+    s.pitch = std::isnan(s.pitch) ? 1.0f : std::clamp(s.pitch, 0.0f, 3.0f);
     return s;
 }
 

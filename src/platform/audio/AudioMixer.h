@@ -17,9 +17,9 @@ namespace Platform::Audio {
 using VoiceId = std::uint64_t;
 
 struct VoiceSettings {
-    // Clamped to [0, 1].
+    // Clamped to [0, 1]; not a number is silence.
     float volume = 1;
-    // The playback speed: 2 is an octave up and twice as fast; clamped to [0, 3].
+    // The playback speed: 2 is an octave up and twice as fast; clamped to [0, 3]; not a number plays at 1.
     float pitch = 1;
     bool loop = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Platform::Audio {
 namespace {
@@ -68,6 +69,14 @@ TEST(AudioMixerTest, PitchLoopChangeAndStop) {
     out = Render(mixer, 4);
     EXPECT_FLOAT_EQ(out[1], 0.5f);
     EXPECT_FLOAT_EQ(out[2], 1);
+
+    // Settings that are not numbers play silent or at the normal speed.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    mixer.StopAll();
+    const VoiceId odd = mixer.Play(Level(0.5f, 10), {.volume = nan, .pitch = nan});
+    EXPECT_FLOAT_EQ(Render(mixer, 9)[0], 0);
+    Render(mixer, 2);
+    EXPECT_FALSE(mixer.IsPlaying(odd)) << "at the normal speed";
 }
 
 }  // namespace
