@@ -18,6 +18,15 @@ namespace {
 
 enum class Kind { Int = 0, Float = 1, Text = 2 };
 
+constexpr int kBusyWaitMilliseconds = 2000;
+
+// Another program holding the file past the wait is no damage of the file.
+[[noreturn]] void ThrowError(sqlite3* db, const std::string& message) {
+    const int code = sqlite3_errcode(db) & 0xFF;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) throw TimeoutException(message);
+    throw IOException(message);
+}
+
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) : db_(db) {
@@ -57,7 +66,7 @@ private:
     void Check(int result) {
         if (result != SQLITE_OK) Fail();
     }
-    [[noreturn]] void Fail() { throw IOException(sqlite3_errmsg(db_)); }
+    [[noreturn]] void Fail() { ThrowError(db_, sqlite3_errmsg(db_)); }
 
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
@@ -72,9 +81,9 @@ std::string ColumnText(sqlite3_stmt* row, int column) {
 void Execute(sqlite3* db, const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string text = message ? message : sqlite3_errmsg(db);
+        const std::string text = message ? message : sqlite3_errmsg(db);
         sqlite3_free(message);
-        throw IOException(text);
+        ThrowError(db, text);
     }
 }
 
@@ -92,6 +101,8 @@ public:
             db_ = nullptr;
             throw IOException(message);
         }
+        // Another run of the game may be saving right now.
+        sqlite3_busy_timeout(db_, kBusyWaitMilliseconds);
         try {
             Execute(db_,
                     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
@@ -215,6 +226,11 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     };
     try {
         load();
+    } catch (const TimeoutException& e) {
+        Debug::LogError("The stored settings in " + file.string() + " are held by another program (" + e.Message() +
+                        "); they live in memory for this run");
+        store->values_.clear();
+        store->storage_.reset();
     } catch (const std::exception& e) {
         store->values_.clear();
         try {

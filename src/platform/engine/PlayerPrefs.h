@@ -8,8 +8,9 @@
 //
 // On disk the settings are an SQLite database, settings.db in the data folder (EngineOptions::persistentSettings);
 // otherwise, and in tests, they live in memory only. A file that cannot be read as settings is reported in the
-// engine log, kept aside as settings.db.damaged-<n>, and the game starts with empty settings. A failed save is
-// logged; its changes stay pending for the next save.
+// engine log, kept aside as settings.db.damaged-<n>, and the game starts with empty settings. A file another run is
+// writing is waited for (up to two seconds); one held longer is left as it is and the settings live in memory for
+// this run. A failed save is logged; its changes stay pending for the next save.
 //
 // PlayerPrefs is the engine's store; SettingsStore is the store itself, usable without an engine.
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "platform/engine/PlayerPrefs.h"
 #include "support/HeadlessEngine.h"
@@ -96,6 +100,27 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideAndTheGameStartsWithEmptySettings) {
                   std::string::npos);
     }
     EXPECT_EQ(SettingsStore::Open(File())->GetInt("after"), 2);
+}
+
+TEST_F(SettingsTest, AFileAnotherRunIsSavingIsWaitedForNotSetAside) {
+    {
+        auto store = SettingsStore::Open(File());
+        store->SetInt("level", 9);
+        ASSERT_TRUE(store->Save());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread saver([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    auto store = SettingsStore::Open(File());
+    saver.join();
+    sqlite3_close(other);
+    EXPECT_EQ(store->GetInt("level"), 9);
+    EXPECT_FALSE(fs::exists(File().string() + ".damaged-1"));
+    EXPECT_TRUE(log().Entries().empty());
 }
 
 TEST(Settings, TheEngineSavesAtQuitAndInMemoryStoresWriteNothing) {
