@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 #include "core/app/IModule.h"
 #include "platform/base/Exception.h"
@@ -24,7 +25,7 @@ namespace OrvaneFramework {
 
 // What the cache can keep: a default-constructible JSON-able record (platform/json).
 template <class T>
-concept CacheRecord = std::default_initializable<T> && std::copy_constructible<T> &&
+concept CacheRecord = std::default_initializable<T> && std::copyable<T> &&
     (Platform::Json::Record<T> || Platform::Json::Customized<T>);
 
 // A record type handed over at run time: the key of its entry and its JSON form.
@@ -41,8 +42,8 @@ public:
     std::string ToJson(const std::any& record) const { return toJson_(record); }
     // A new record read from the text; SerializationException when the text is no such record.
     std::any FromJson(std::string_view text) const { return fromJson_(text); }
-    // Overwrites the fields that the text names in `record`, an object of this type; errors as above, and the
-    // fields read before a type error keep what they read.
+    // Overwrites the fields that the text names in `record`, an object of this type; errors as above, and then
+    // `record` is left as it was.
     void FromJson(std::string_view text, void* record) const { readInto_(text, record); }
 
 private:
@@ -115,7 +116,11 @@ const RecordType& RecordType::Of() {
         };
         made.fromJson_ = [](std::string_view text) { return std::any(Platform::Json::FromJson<T>(text)); };
         made.readInto_ = [](std::string_view text, void* record) {
-            Platform::Json::FromJson(text, *static_cast<T*>(record));
+            // Read into a copy: a type error part way through must not leave the record half overwritten.
+            T& target = *static_cast<T*>(record);
+            T read = target;
+            Platform::Json::FromJson(text, read);
+            target = std::move(read);
         };
         return made;
     }();

@@ -88,7 +88,9 @@ TEST_F(JsonSerializatorTest, ARecordIsStoredAsCompactJsonUnderItsShortName) {
     const Case cases[] = {
         {"RateUsState", [](ISerializator& s) { s.Serialize(RateUsState{true}); }, R"({"wasGameRated":true})"},
         {"Profile",
-         [](ISerializator& s) { s.Serialize(Profile{"ann", Records::Mood::Angry, {{"gold", 2}}, 7}); },
+         [](ISerializator& s) {
+             s.Serialize(Profile{"ann", Records::Mood::Angry, {{"gold", 2}}, 7});
+         },
          R"({"name":"ann","mood":1,"badges":[{"name":"gold","level":2}],"visits":7})"},
         {"Inner", [](ISerializator& s) { s.Serialize(Records::Outer::Inner{5}); }, R"({"value":5})"},
     };
@@ -135,6 +137,7 @@ TEST_F(JsonSerializatorTest, ADamagedEntryIsReportedAndReadsAsNothing) {
     const Case cases[] = {
         {"{\"visits\":", "Invalid JSON"},
         {R"({"visits":"many"})", "visits: expected an integer"},
+        {R"({"name":"eve","badges":[{"name":"gold","level":1}],"visits":"many"})", "visits: expected an integer"},
         {"", "Invalid JSON"},
     };
     for (const auto& c : cases) {
@@ -143,13 +146,15 @@ TEST_F(JsonSerializatorTest, ADamagedEntryIsReportedAndReadsAsNothing) {
         EXPECT_FALSE(cache->Deserialize<Profile>()) << c.stored;
         const auto errors = log().Messages(LogType::Error);
         ASSERT_EQ(errors.size(), 1u) << c.stored;
-        EXPECT_TRUE(errors[0].starts_with("Cannot deserialize object of type <b>Profile</b>: " + std::string(c.message)))
+        EXPECT_TRUE(
+            errors[0].starts_with("Cannot deserialize object of type <b>Profile</b>: " + std::string(c.message)))
             << errors[0];
 
         log().Clear();
         Profile kept{"dee", Records::Mood::Calm, {}, 4};
         cache->Deserialize(kept);
-        EXPECT_EQ(kept.name, "dee");
+        EXPECT_EQ(kept.name, "dee") << c.stored;
+        EXPECT_TRUE(kept.badges.empty()) << c.stored;
         EXPECT_EQ(log().Count(LogType::Error), 1u);
     }
 }
