@@ -116,10 +116,13 @@ void LocalizationManager::ParseGoogleSheet(std::span<const std::string_view> row
 void LocalizationManager::ParseLocal() {
     if (!Platform::Application::isEditor()) {
         const std::filesystem::path cache = CachePath();
-        if (std::filesystem::exists(cache)) {
+        std::error_code missing;
+        if (std::filesystem::exists(cache, missing)) {
             if (const auto text = ReadFile(cache)) {
-                ParseGoogleSheet(LocalizationTable::SplitLines(*text));
-                return;
+                const auto lines = LocalizationTable::SplitLines(*text);
+                ParseGoogleSheet(lines);
+                // A damaged or cut cached file must not hide the built-in texts.
+                if (LocalizationTable::IsUsable(lines, Separator())) return;
             }
         }
     }

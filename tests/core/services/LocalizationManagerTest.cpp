@@ -160,11 +160,18 @@ TEST_F(LocalizationManagerTest, TheCachedTableIsReadInsteadOfTheBuiltInOne) {
     EXPECT_EQ(local.GetText("#cached"), "Cached");
     EXPECT_EQ(local.GetText("#days", 2), "#days");
 
-    WriteCache("");
-    log().Clear();
-    Start();
-    EXPECT_TRUE(log().Contains(LogType::Error, "Invalid google sheet!"));
-    EXPECT_EQ(app().Local()->GetText("#hello"), "#hello");
+    // A cached file that is empty or was cut short leaves the built-in texts in place.
+    struct Damaged {
+        const char* text;
+        bool invalidSheet;
+    };
+    for (const Damaged& damaged : {Damaged{"", true}, Damaged{"Key\tEnglish\r\n#hel", false}}) {
+        WriteCache(damaged.text);
+        ILocalizationManager& fallback = Start();
+        EXPECT_EQ(fallback.GetText("#hello"), "Hello") << damaged.text;
+        EXPECT_EQ(fallback.GetText("#days", 2), "2 days") << damaged.text;
+        EXPECT_EQ(log().Contains(LogType::Error, "Invalid google sheet!"), damaged.invalidSheet) << damaged.text;
+    }
 }
 
 TEST_F(LocalizationManagerTest, WithoutAnyTableEveryTextIsItsKey) {
