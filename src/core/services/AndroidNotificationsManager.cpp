@@ -149,7 +149,12 @@ void AndroidNotificationsManager::Schedule(const ILink& notificationLink, std::i
     const auto fireTime = CanSchedule(secondsDelay);
     if (!fireTime) return;
     const Notification* asset = link->Value();
-    if (!asset) throw Platform::NullReferenceException("No notification at " + link->Path);
+    // A missing asset is an error line, not an exception: on a pause it would keep the later reminders and the
+    // other pause handlers from running.
+    if (!asset) {
+        Platform::Debug::LogError("Cannot schedule notification " + link->Path + ": no Notification there");
+        return;
+    }
     SendNotification(link->Id() + std::string(extraId),
                      {.title = Local().GetText(asset->titleKey),
                       .text = Local().GetText(asset->textKey),

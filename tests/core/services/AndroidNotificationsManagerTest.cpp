@@ -187,8 +187,20 @@ TEST_F(AndroidNotificationsManagerTest, ALinkThatIsNoNotificationLinkIsAnInvalid
     EXPECT_THROW(notifications.Schedule(plain, 600, "a"), Platform::InvalidCastException);
     EXPECT_THROW(notifications.Schedule(sprite, 600, "a"), Platform::InvalidCastException);
     EXPECT_THROW(notifications.Cancel(plain, "a"), Platform::InvalidCastException);
-    EXPECT_THROW(notifications.Schedule(NotificationLink("Tests/Missing"), 600), Platform::NullReferenceException);
     EXPECT_TRUE(Scheduled().empty());
+}
+
+TEST_F(AndroidNotificationsManagerTest, AReminderWithoutItsNotificationIsAnErrorLineAndTheOthersGoOn) {
+    config.comeBackNotifications = {{12, NotificationLink("Tests/Missing")}, {24, link}};
+    Start();
+    int laterHandlers = 0;
+    boot.onPaused.Add([&] { ++laterHandlers; });
+    boot.onPaused.Invoke();
+    EXPECT_EQ(laterHandlers, 1);
+    ASSERT_EQ(Scheduled().size(), 1u);
+    EXPECT_EQ(Scheduled()[0].notification.fireTime, Now() + 24 * 3600);
+    EXPECT_EQ(log().Messages(LogType::Error),
+              std::vector<std::string>{"Cannot schedule notification Tests/Missing: no Notification there"});
 }
 
 TEST_F(AndroidNotificationsManagerTest, EveryPauseMovesTheComeBackRemindersToTheirHoursAfterIt) {
