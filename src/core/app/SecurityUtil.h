@@ -7,7 +7,7 @@
 // always gives the same token.
 //
 // The key (a text of 16 characters) and the salt (13 bytes) belong to the deployment and never to the source.
-// They come from Configure, which the application feeds from its settings file, or from the environment:
+// They come from Configure or, when it has not been called, from the environment:
 //
 //     TOWER_SECURITY_KEY   the key, 16 characters (UTF-16 code units) of UTF-8 text
 //     TOWER_SECURITY_SALT  the salt, 26 hexadecimal digits
