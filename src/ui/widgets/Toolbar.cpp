@@ -13,6 +13,7 @@ void ToolbarButton::SetSelected(bool value) {
 }
 
 void ToolbarButton::OnSetUp(ITab* const& tab) {
+    if (!tab) throw Platform::NullReferenceException("ToolbarButton " + name() + " was given no tab");
     if (nameText) nameText->SetText(tab->Name());
     if (icon) icon->SetSprite(tab->Icon());
 }

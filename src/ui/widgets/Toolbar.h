@@ -62,7 +62,7 @@ public:
     Platform::ObjectPtr<ElementSet> tabsSet;
 
     IStatefulEvent<int>& SelectedTab() noexcept { return selectedTab; }
-    // NullReferenceException without an element set.
+    // NullReferenceException without an element set, and for a null tab.
     void SetUp(const std::vector<ITab*>& tabs, int selectedIndex);
     // Marks the i-th active button selected exactly when i is `index`, then sets SelectedTab, which notifies also
     // with an unchanged index.

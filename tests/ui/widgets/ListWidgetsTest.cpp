@@ -6,6 +6,7 @@
 
 #include "WidgetTestSupport.h"
 #include "core/services/IWindow.h"
+#include "platform/base/Exception.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -188,6 +189,11 @@ TEST_F(ToolbarTest, AClickSelectsTheButtonsPlaceAmongTheActiveOnes) {
     ASSERT_TRUE(ClickOn(Buttons()[0]));
     EXPECT_EQ(Marks(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(heard.back(), (std::pair<int, int>{0, 3}));
+}
+
+TEST_F(ToolbarTest, AMissingTabIsANullReference) {
+    TestTab world("World", nullptr);
+    EXPECT_THROW(toolbar->SetUp({&world, nullptr}, 0), Platform::NullReferenceException);
 }
 
 // A window that only counts what is asked of it.
