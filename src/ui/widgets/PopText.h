@@ -20,6 +20,8 @@
 
 namespace OrvaneFramework {
 
+class IViewFactory;
+
 class PopText : public Platform::Behaviour, public IView {
 public:
     PopText() = default;
@@ -39,6 +41,8 @@ public:
 
     void Process(float delta) override;
     Platform::GameObject* GetRoot() override { return gameObject(); }
+    // A pop text makes no views of its own.
+    void SetUp(IViewFactory*) {}
 
     void Init(IPool* pool) override { this->pool = pool; }
     void TakeFromPool() override {}
