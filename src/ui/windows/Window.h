@@ -96,7 +96,7 @@ private:
     void SetShown();
     // Resolves and forgets the hide promise.
     void SetHidden();
-    // After OnHidden at the end of a hide.
+    // After OnHidden at the end of a hide that leaves it off the stack.
     virtual void OnHideFinished() {}
     void OnCloseButtonClicked();
 

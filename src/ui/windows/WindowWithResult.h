@@ -10,7 +10,8 @@
 //
 // A result window that finishes a hide with its result still pending (closed by its close button, the back key or
 // HideAll) settles it with the negative answer: false for a bool result, else a rejection with an
-// OperationCanceledException. A result promise replaced by CreateNewResultPromise is dropped unsettled.
+// OperationCanceledException. A full-screen result window covered by another keeps its result pending. A result promise
+// replaced by CreateNewResultPromise is dropped unsettled.
 
 #include <exception>
 #include <string>

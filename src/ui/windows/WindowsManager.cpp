@@ -386,7 +386,10 @@ Platform::Routine WindowsManager::AnimationRoutine(Platform::ObjectPtr<RootCanva
         } else {
             Guarded([window] { window->SetHidden(); });
             Guarded([window] { window->OnHidden(); });
-            Guarded([window] { window->OnHideFinished(); });
+            // A full-screen window covered by another stays on the stack and is shown again when that one closes.
+            if (std::find(windowStack_.begin(), windowStack_.end(), window) == windowStack_.end()) {
+                Guarded([window] { window->OnHideFinished(); });
+            }
         }
     }
     (show ? showRunning_ : hideRunning_) = false;

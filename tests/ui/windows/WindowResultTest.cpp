@@ -90,6 +90,33 @@ TEST_F(WindowResultTest, AResultWindowClosedWithoutAnAnswerSettlesNegatively) {
     }
 }
 
+class FullAsk : public RecordedWindow<WindowWithResult<bool>> {};
+
+class CoveredResultTest : public WindowResultTest {
+protected:
+    void RegisterTemplates() override {
+        WindowResultTest::RegisterTemplates();
+        Register<FullAsk>("FullAsk", {.fullScreen = true});
+    }
+};
+
+// Covered by another full-screen window, it stays on the stack and is shown again when that one closes.
+TEST_F(CoveredResultTest, AFullScreenResultWindowCoveredByAnotherKeepsItsResultPending) {
+    const IPromise<bool> answer = manager().Show<FullAsk, bool>();
+    manager().Show<FullB>();
+    Step(2 * kAnimationFrames + 2);
+    ASSERT_EQ(Stack(), (Strings{"FullB", "FullAsk"}));
+    EXPECT_FALSE(Get<FullAsk>().IsShown());
+    EXPECT_PENDING(answer);
+
+    manager().HideTopFullScreenWindow();
+    Step(kAnimationFrames + 1);
+    EXPECT_TRUE(Get<FullAsk>().IsShown());
+    EXPECT_PENDING(answer);
+    Get<FullAsk>().Resolve(true);
+    EXPECT_EQ(ValueOf(answer), true);
+}
+
 TEST_F(WindowResultTest, AResultOfAClassWithoutInstanceIsSettledAtOnceWithTheNegativeAnswer) {
     const IPromise<bool> answer = manager().Show<UnknownBool, bool>();
     EXPECT_EQ(ValueOf(answer), false);
