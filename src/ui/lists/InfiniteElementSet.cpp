@@ -23,7 +23,9 @@ void InfiniteElementSet::SetUpElements(std::shared_ptr<const detail::ElementBind
     }
 
     elementHeight_ = pitch;
-    visibleElementCount_ = static_cast<int>(std::ceil(scrollRect->viewport()->rect().height / pitch)) + 1;
+    // A viewport collapsed below nothing shows as much as an empty one.
+    const float viewportHeight = std::max(0.0f, scrollRect->viewport()->rect().height);
+    visibleElementCount_ = static_cast<int>(std::ceil(viewportHeight / pitch)) + 1;
     const std::size_t count = binding->Count();
     content->SetSizeDelta({content->sizeDelta().x, pitch * static_cast<float>(count)});
     currentPivot_ = 0;

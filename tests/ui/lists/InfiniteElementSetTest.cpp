@@ -154,6 +154,12 @@ TEST_F(InfiniteElementSetTest, ASmallerViewportUsesFewerRowsAndLeavesTheSurplusC
     EXPECT_EQ(content->childCount(), 1 + 6);
     ScrollTo(1000);
     EXPECT_EQ(Values(), From(9, 4));
+
+    // Collapsed past nothing, it shows one row, as an empty viewport does.
+    viewport->SetSizeDelta({500, -450});
+    list->SetUp<Row>(Range(20));
+    list->UpdateElements();
+    EXPECT_EQ(Values(), From(9, 1));
 }
 
 TEST_F(InfiniteElementSetTest, ASetUpWithoutScrollViewUsableTemplateOrPitchWritesALineAndChangesNothing) {
