@@ -31,12 +31,12 @@ using RangePromiseValue = typename PromiseValueOf<std::remove_cvref_t<std::range
 // IPromise
 
 template <class T>
-IPromise<T>::IPromise(const IPromise& other) noexcept : core_(other.core_) {
-    if (core_) core_->AddRef();
+IPromise<T>::IPromise(const IPromise& other) noexcept : IBasePromise(other) {
+    if (core_) Core()->AddRef();
 }
 
 template <class T>
-IPromise<T>::IPromise(IPromise&& other) noexcept : core_(std::exchange(other.core_, nullptr)) {}
+IPromise<T>::IPromise(IPromise&& other) noexcept : IBasePromise(std::exchange(other.core_, nullptr)) {}
 
 template <class T>
 IPromise<T>& IPromise<T>::operator=(IPromise other) noexcept {
@@ -46,31 +46,31 @@ IPromise<T>& IPromise<T>::operator=(IPromise other) noexcept {
 
 template <class T>
 IPromise<T>::~IPromise() {
-    if (core_) core_->Release();
+    if (core_) Core()->Release();
 }
 
 template <class T>
 template <detail::DoneCallback<T> F>
 void IPromise<T>::Done(F&& action) const {
-    core_->Done(std::forward<F>(action));
+    Core()->Done(std::forward<F>(action));
 }
 
 template <class T>
 template <detail::ProgressCallback F>
 void IPromise<T>::Progress(F&& action) const {
-    core_->Progress(std::forward<F>(action));
+    Core()->Progress(std::forward<F>(action));
 }
 
 template <class T>
 template <detail::FailCallback F>
 void IPromise<T>::Catch(F&& action) const {
-    core_->Catch(std::forward<F>(action));
+    Core()->Catch(std::forward<F>(action));
 }
 
 template <class T>
 template <detail::AlwaysCallback<T> F>
 void IPromise<T>::Always(F&& action) const {
-    core_->Always(std::forward<F>(action));
+    Core()->Always(std::forward<F>(action));
 }
 
 template <class T>
@@ -82,11 +82,11 @@ IPromise<> IPromise<T>::Then(S&& onSuccess, E&& onError) const {
     static_assert(!hasError || detail::FailCallback<E>, "onError must take the exception");
     using detail::Hold;
 
-    auto* const source = core_;
+    auto* const source = Core();
     auto next = Promise<>::Create();
     // The Done callback holds next; the other two reach it through that hold, since a promise releases its
     // three lists together.
-    auto* const target = next.core_;
+    auto* const target = next.Core();
     source->Progress([target](float progress) { target->ReportProgress(progress, Hold::Owner); });
 
     if constexpr (hasSuccess) {
@@ -94,13 +94,13 @@ IPromise<> IPromise<T>::Then(S&& onSuccess, E&& onError) const {
             source->Done([owner = next, onSuccess = std::decay_t<S>(std::forward<S>(onSuccess))]<class... V>(
                              const V&... value) mutable {
                 onSuccess(value...);
-                owner.core_->Resolve({}, Hold::Owner);
+                owner.Core()->Resolve({}, Hold::Owner);
             });
         } else {
-            source->Done([owner = next]<class... V>(const V&...) { owner.core_->Resolve({}, Hold::Owner); });
+            source->Done([owner = next]<class... V>(const V&...) { owner.Core()->Resolve({}, Hold::Owner); });
         }
     } else {
-        source->Done([owner = next]<class... V>(const V&...) { owner.core_->Resolve({}, Hold::Owner); });
+        source->Done([owner = next]<class... V>(const V&...) { owner.Core()->Resolve({}, Hold::Owner); });
     }
 
     auto reject = [target](const std::exception_ptr& exception) { target->Reject(exception, Hold::Owner); };
@@ -148,7 +148,7 @@ void Promise<T>::Resolve(T result, bool waitForMainThread) const {
             [self = *this, result = std::move(result)]() mutable { self.Resolve(std::move(result), false); });
         return;
     }
-    this->core_->Resolve(std::move(result), detail::Hold::Call);
+    this->Core()->Resolve(std::move(result), detail::Hold::Call);
 }
 
 template <class T>
@@ -158,12 +158,12 @@ void Promise<T>::Reject(std::exception_ptr exception, bool waitForMainThread) co
             [self = *this, exception = std::move(exception)]() mutable { self.Reject(std::move(exception), false); });
         return;
     }
-    this->core_->Reject(std::move(exception), detail::Hold::Call);
+    this->Core()->Reject(std::move(exception), detail::Hold::Call);
 }
 
 template <class T>
 void Promise<T>::ReportProgress(float progress) const {
-    this->core_->ReportProgress(progress, detail::Hold::Call);
+    this->Core()->ReportProgress(progress, detail::Hold::Call);
 }
 
 template <class T>
@@ -199,10 +199,10 @@ inline IPromise<> Promise<void>::Rejected(std::exception_ptr exception) {
     return promise;
 }
 
-inline void Promise<void>::Resolve() const { core_->Resolve({}, detail::Hold::Call); }
+inline void Promise<void>::Resolve() const { Core()->Resolve({}, detail::Hold::Call); }
 
 inline void Promise<void>::Reject(std::exception_ptr exception, bool waitForMainThread) const {
-    auto* const core = core_;
+    auto* const core = Core();
     if (const auto state = core->State(); state != PromiseState::Pending) {
         detail::LogPromiseError("Trying to reject promise with state: {0}", state);
         return;
@@ -219,7 +219,9 @@ inline void Promise<void>::ResolveOnMainThread() const {
     detail::PostToMainThread([self = *this] { self.Resolve(); });
 }
 
-inline void Promise<void>::ReportProgress(float progress) const { core_->ReportProgress(progress, detail::Hold::Call); }
+inline void Promise<void>::ReportProgress(float progress) const {
+    Core()->ReportProgress(progress, detail::Hold::Call);
+}
 
 template <std::ranges::forward_range R, class F>
 IPromise<> Promise<void>::All(R&& promises, F&& progress) {

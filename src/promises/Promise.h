@@ -39,6 +39,23 @@ struct PromiseStartup {
 
 }  // namespace detail
 
+// What every promise handle answers, whatever its result type: a const IBasePromise& binds to any of them.
+class IBasePromise {
+public:
+    std::int32_t Id() const noexcept { return core_->Id(); }
+    PromiseState CurrentState() const noexcept { return core_->State(); }
+
+protected:
+    IBasePromise() noexcept = default;
+    explicit IBasePromise(detail::PromiseCoreBase* core) noexcept : core_(core) {}
+    // Only the handles count references: a copy of the base alone would not.
+    IBasePromise(const IBasePromise&) noexcept = default;
+    IBasePromise& operator=(const IBasePromise&) noexcept = default;
+    ~IBasePromise() = default;
+
+    detail::PromiseCoreBase* core_ = nullptr;
+};
+
 // A handle to a promise for everyone but its producer: register callbacks, read the state and the Id, chain.
 // Handles share one pooled state; copying a handle is cheap. IPromise<T> does not convert to IPromise<>.
 //
@@ -51,7 +68,7 @@ struct PromiseStartup {
 //   Catch       appended              dropped                     runs with the exception
 //   Always      appended (both ways)  runs with the result        runs with T's default value
 template <class T = void>
-class IPromise {
+class IPromise : public IBasePromise {
 public:
     using ValueType = T;
 
@@ -63,9 +80,6 @@ public:
     ~IPromise();
 
     explicit operator bool() const noexcept { return core_ != nullptr; }
-
-    std::int32_t Id() const noexcept { return core_->Id(); }
-    PromiseState CurrentState() const noexcept { return core_->State(); }
 
     template <detail::DoneCallback<T> F>
     void Done(F&& action) const;
@@ -85,9 +99,9 @@ protected:
     template <class>
     friend class IPromise;
 
-    explicit IPromise(detail::PromiseCore<T>* adopted) noexcept : core_(adopted) {}
+    explicit IPromise(detail::PromiseCore<T>* adopted) noexcept : IBasePromise(adopted) {}
 
-    detail::PromiseCore<T>* core_ = nullptr;
+    detail::PromiseCore<T>* Core() const noexcept { return static_cast<detail::PromiseCore<T>*>(core_); }
 };
 
 // The producer's handle of a promise with a result of type T: it settles the promise once.

@@ -29,7 +29,10 @@ TEST(PromisePoolTest, NewPromisesOfDifferentTypesTakeConsecutiveIds) {
     struct B {};
     const auto a = Promise<A>::Create();
     const auto b = Promise<B>::Create();
-    EXPECT_EQ(b.Id(), a.Id() + 1);
+    // Handles of any result type read as the one base interface.
+    const IBasePromise* both[] = {&a, &b};
+    EXPECT_EQ(both[1]->Id(), both[0]->Id() + 1);
+    EXPECT_EQ(both[1]->CurrentState(), PromiseState::Pending);
 }
 
 TEST(PromisePoolTest, AReturnedPromiseGetsANewIdOnceAndIsFreedTheSecondTime) {

@@ -42,6 +42,19 @@ enum class Hold { Call, Owner };
 
 struct NoResult {};
 
+// What every promise state answers, whatever its result type.
+class PromiseCoreBase {
+public:
+    std::int32_t Id() const noexcept { return id_; }
+    PromiseState State() const noexcept { return state_.load(std::memory_order_acquire); }
+
+protected:
+    explicit PromiseCoreBase(std::int32_t id) noexcept : id_(id) {}
+
+    std::int32_t id_;
+    std::atomic<PromiseState> state_{PromiseState::Pending};
+};
+
 template <class T>
 using ResultSlot = std::conditional_t<std::is_void_v<T>, NoResult, T>;
 
@@ -57,7 +70,7 @@ struct DoneSignatureOf<void> {
 // The shared state behind the promise handles: counted by the handles, taken from and returned to the pool of
 // its result type. It has no lock: one thread at a time settles it and registers on it.
 template <class T>
-class PromiseCore {
+class PromiseCore : public PromiseCoreBase {
 public:
     using DoneSignature = typename DoneSignatureOf<T>::type;
     using ProgressSignature = void(float);
@@ -110,9 +123,6 @@ public:
         next_ = pool.top;
         pool.top = this;
     }
-
-    std::int32_t Id() const noexcept { return id_; }
-    PromiseState State() const noexcept { return state_.load(std::memory_order_acquire); }
 
     template <class F>
     void Done(F&& action) {
@@ -266,7 +276,7 @@ private:
         }
     };
 
-    explicit PromiseCore(std::int32_t id) noexcept : id_(id) {}
+    explicit PromiseCore(std::int32_t id) noexcept : PromiseCoreBase(id) {}
     ~PromiseCore() = default;
 
     bool Idle() const noexcept { return doneActions_.Empty() && failActions_.Empty() && progressActions_.Empty(); }
@@ -295,8 +305,6 @@ private:
     }
 
     std::atomic<std::uint32_t> refs_{1};
-    std::int32_t id_;
-    std::atomic<PromiseState> state_{PromiseState::Pending};
     bool recycled_ = false;
     std::uint32_t progressWalks_ = 0;
     CallbackList<DoneSignature> doneActions_;
