@@ -116,6 +116,18 @@ TEST_F(ControlsTest, TheDesktopPointerArrivesThroughInput) {
     EXPECT_EQ(clicks, 2);
     Frames(3);
     EXPECT_EQ(EventSystem::pointerPosition(), Vector2(540, 960));
+
+    // Let go and pressed again between two frames: still held.
+    Input::FeedMouseButton(0, true);
+    Frame();
+    Input::FeedMouseButton(0, false);
+    Input::FeedMouseButton(0, true);
+    Frame();
+    EXPECT_EQ(clicks, 3);
+    EXPECT_TRUE(EventSystem::pointerPressed());
+    Input::FeedMouseButton(0, false);
+    Frame();
+    EXPECT_EQ(clicks, 4);
 }
 
 class ScrollTest : public ControlsTest {

@@ -24,8 +24,12 @@ void ForwardInput() {
         ui.inputPosition = position;
         EventSystem::PointerMove(position);
     }
-    if (Input::GetMouseButtonDown(0)) EventSystem::PointerDown(position);
-    if (Input::GetMouseButtonUp(0)) EventSystem::PointerUp(position);
+    const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
+    // Both in one frame with the button held at its end: it was let go first, then pressed again.
+    const bool upFirst = down && up && Input::GetMouseButton(0);
+    if (upFirst) EventSystem::PointerUp(position);
+    if (down) EventSystem::PointerDown(position);
+    if (up && !upFirst) EventSystem::PointerUp(position);
     if (Input::mouseScrollDelta() != Vector2::zero()) EventSystem::Scroll(Input::mouseScrollDelta());
     if (Input::GetKeyDown(KeyCode::Backspace)) EventSystem::SendText("\b");
     if (Input::GetKeyDown(KeyCode::Return)) EventSystem::SendText("\n");
