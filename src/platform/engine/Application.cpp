@@ -192,8 +192,20 @@ bool Application::RequestAdvertisingIdentifierAsync(AdvertisingIdentifierCallbac
     return true;
 }
 
-std::string Application::clipboardText() { return detail::Core().clipboard; }
-void Application::SetClipboardText(std::string_view text) { detail::Core().clipboard = std::string(text); }
+std::string Application::clipboardText() {
+    auto& core = detail::Core();
+    return core.systemClipboard.read ? core.systemClipboard.read() : core.clipboard;
+}
+
+void Application::SetClipboardText(std::string_view text) {
+    auto& core = detail::Core();
+    core.clipboard = std::string(text);
+    if (core.systemClipboard.write) core.systemClipboard.write(core.clipboard);
+}
+
+void Application::UseSystemClipboard(SystemClipboard clipboard) {
+    detail::Core().systemClipboard = std::move(clipboard);
+}
 
 std::string Application::DefaultDataFolder() {
     fs::path base;

@@ -13,7 +13,7 @@
 //   Engine::quitRequested turns true;
 // - the advertising identifier (asynchronous, as on a phone) and SystemInfo's device identifier: random ids made
 //   once per data folder and kept in it;
-// - the clipboard text (in memory headless).
+// - the clipboard text: the system's clipboard while a desktop window is open, otherwise in memory.
 
 #include <cstdint>
 #include <functional>
@@ -94,6 +94,12 @@ BOOST_DESCRIBE_ENUM(SystemLanguage, Afrikaans, Arabic, Basque, Belarusian, Bulga
 // The language of a POSIX locale name ("ru_RU.UTF-8", "pt_BR", "zh_TW"); "C" and "POSIX" are English.
 SystemLanguage LanguageOfLocale(std::string_view locale);
 
+// Reads and writes the system's clipboard.
+struct SystemClipboard {
+    std::function<std::string()> read;
+    std::function<void(const std::string& text)> write;
+};
+
 // (identifier, tracking enabled, error text); the identifier is empty when there is an error.
 using AdvertisingIdentifierCallback =
     std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
@@ -126,6 +132,8 @@ public:
 
     static std::string clipboardText();
     static void SetClipboardText(std::string_view text);
+    // Hands the clipboard text to the system's clipboard (the desktop window does); empty: kept in memory.
+    static void UseSystemClipboard(SystemClipboard clipboard);
 
     // The data folder of a run without EngineOptions::dataFolder.
     static std::string DefaultDataFolder();

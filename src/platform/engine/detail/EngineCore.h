@@ -274,6 +274,8 @@ public:
     int sleepTimeout = -2;
     bool focused = true;
     std::string clipboard;
+    // The system's clipboard, while a desktop window offers one.
+    SystemClipboard systemClipboard;
     // Resources by source ("kind:file" or "kind:registration").
     std::unordered_map<std::string, ResourceEntry> resourceCache;
     // Engine::Subsystem: destroyed with the core, after Teardown has destroyed the objects.

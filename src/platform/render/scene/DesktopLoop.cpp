@@ -9,8 +9,12 @@
 #include "platform/engine/ui/Screen.h"
 #include "platform/render/scene/SceneRenderer.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace Platform::Render {
@@ -20,6 +24,22 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 // A longer real frame (a stall, a debugger) counts as this much.
 constexpr float kLongestFrame = 0.1f;
+
+// The system's clipboard serves the application while the window is open.
+struct WindowClipboard {
+    WindowClipboard() {
+        Application::UseSystemClipboard({[] {
+                                             char* text = SDL_GetClipboardText();
+                                             std::string copy = text ? text : "";
+                                             SDL_free(text);
+                                             return copy;
+                                         },
+                                         [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
+    }
+    ~WindowClipboard() { Application::UseSystemClipboard({}); }
+    WindowClipboard(const WindowClipboard&) = delete;
+    WindowClipboard& operator=(const WindowClipboard&) = delete;
+};
 
 }  // namespace
 
@@ -62,12 +82,14 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
               : Audio::AudioSystem::CreateHeadless());
 
     std::unique_ptr<Renderer> renderer;
+    std::optional<WindowClipboard> clipboard;
     std::unique_ptr<SceneRenderer> view;
     if (window) {
         WindowOptions windowOptions;
         windowOptions.size = options.windowSize;
         windowOptions.offscreen = options.headless;
         renderer = Renderer::CreateWindow(windowOptions);
+        clipboard.emplace();
         Screen::SetSize(renderer->screenSize().width, renderer->screenSize().height);
         view = std::make_unique<SceneRenderer>(engine, *renderer);
         if (!options.screenshot.empty())

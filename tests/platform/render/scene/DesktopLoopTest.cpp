@@ -105,6 +105,31 @@ TEST_F(DesktopLoopTest, ScreenshotShowsTheUiAtTheWindowsSize) {
     EXPECT_NE(image.GetPixel(90, 170), Color32(255, 0, 0, 255));
 }
 
+class ClipboardUser : public Behaviour {
+public:
+    std::vector<std::string> read;
+
+protected:
+    void Update() override {
+        read.push_back(Application::clipboardText());
+        Application::SetClipboardText("copied in frame " + std::to_string(Time::frameCount()));
+    }
+};
+
+TEST_F(DesktopLoopTest, TheWindowLendsItsClipboard) {
+    Application::SetClipboardText("kept in memory");
+    auto* user = GameObject::Create("User")->AddComponent<ClipboardUser>();
+    Render::DesktopOptions options;
+    options.headless = true;
+    options.frames = 2;
+    options.screenshot = std::string(TOWER_TEST_BINARY_DIR) + "/desktop-loop-clipboard.png";
+    ASSERT_EQ(Render::RunDesktop(engine(), options), 0);
+    ASSERT_EQ(user->read.size(), 2u);
+    EXPECT_NE(user->read[0], "kept in memory") << "the system's clipboard, not the one in memory";
+    EXPECT_EQ(user->read[1], "copied in frame 1");
+    EXPECT_EQ(Application::clipboardText(), "copied in frame 2") << "in memory again once the window is gone";
+}
+
 TEST_F(DesktopLoopTest, HeadlessRunsTheFramesAskedFor) {
     Render::DesktopOptions options;
     options.headless = true;
