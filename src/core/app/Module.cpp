@@ -9,50 +9,47 @@ namespace OrvaneFramework {
 
 namespace detail {
 
-IPromise<> ModuleStart::Init(const std::function<IPromise<>()>& getInitPromise, Hook onInit,
-                             std::weak_ptr<void> alive) {
-    if (promise_) return promise_;
-    promise_ = getInitPromise();
-    if (promise_.CurrentState() == PromiseState::Resolved) {
+void ModuleBase::SetUp(IApp& app) {
+    app_ = &app;
+    OnSetUp(app);
+}
+
+IPromise<> ModuleBase::Init() {
+    if (initPromise_) return initPromise_;
+    initPromise_ = GetInitPromise();
+    if (initPromise_.CurrentState() == PromiseState::Resolved) {
         // Part of the start: what it throws fails the start.
-        onInit();
+        OnInit();
     } else {
-        promise_.Done([onInit = std::move(onInit), alive = std::move(alive)] {
+        std::weak_ptr<int> alive = alive_;
+        initPromise_.Done([this, alive] {
             if (alive.expired()) return;
             try {
-                onInit();
+                OnInit();
             } catch (...) {
                 Platform::Debug::LogException(std::current_exception());
             }
         });
     }
-    return promise_;
+    return initPromise_;
 }
 
-bool ModuleStart::Initialized() const { return promise_ && promise_.CurrentState() == PromiseState::Resolved; }
+bool ModuleBase::Initialized() const { return initPromise_ && initPromise_.CurrentState() == PromiseState::Resolved; }
 
-std::vector<const ModuleLink*> DeclaredDependencies(const IModule& module, IApp* app) {
+std::vector<const ModuleLink*> ModuleBase::GetDependencies() {
     std::vector<const ModuleLink*> links;
-    const ModuleClassType* type = ModuleRegistry::ClassOf(module);
-    if (!type || !app) return links;
-    for (const ModuleInterfaceType* interface : type->dependsOnModules) links.push_back(app->GetModuleLink(*interface));
+    const ModuleClassType* type = ModuleRegistry::ClassOf(*this);
+    if (!type || !app_) return links;
+    for (const ModuleInterfaceType* interface : type->dependsOnModules)
+        links.push_back(app_->GetModuleLink(*interface));
     return links;
 }
 
 }  // namespace detail
 
-void Module::SetUp(IApp& app) {
-    app_ = &app;
-    OnSetUp(app);
-}
-
-IPromise<> Module::Init() {
-    return start_.Init([this] { return GetInitPromise(); }, [this] { OnInit(); }, alive_);
-}
-
 bool Module::LogsEnabled() const {
-    if (configLink_.HasValue()) {
-        if (const ModuleConfig* config = configLink_.Value()) return config->enableDebugLog;
+    if (ConfigLink().HasValue()) {
+        if (const ModuleConfig* config = ConfigLink().Value()) return config->enableDebugLog;
     }
     return EnableDebugLog();
 }
@@ -69,8 +66,6 @@ void Module::LogWarning(std::string_view message) const {
     if (LogsEnabled()) Platform::Debug::LogWarning(message);
 }
 
-std::vector<const ModuleLink*> Module::GetDependencies() { return detail::DeclaredDependencies(*this, app_); }
-
 std::vector<const ModuleInterfaceType*> Module::GetDependenciesForType(const ModuleClassType* type) {
     return type ? type->dependsOnModules : std::vector<const ModuleInterfaceType*>{};
 }
@@ -78,17 +73,6 @@ std::vector<const ModuleInterfaceType*> Module::GetDependenciesForType(const Mod
 std::vector<const ModuleInterfaceType*> Module::GetOtherUsedModules(const ModuleClassType* type) {
     return type ? type->usesModules : std::vector<const ModuleInterfaceType*>{};
 }
-
-void BehaviourModule::SetUp(IApp& app) {
-    app_ = &app;
-    OnSetUp(app);
-}
-
-IPromise<> BehaviourModule::Init() {
-    return start_.Init([this] { return GetInitPromise(); }, [this] { OnInit(); }, alive_);
-}
-
-std::vector<const ModuleLink*> BehaviourModule::GetDependencies() { return detail::DeclaredDependencies(*this, app_); }
 
 void BehaviourModule::Unload() { Platform::Object::Destroy(gameObject()); }
 

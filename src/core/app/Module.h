@@ -13,7 +13,6 @@
 // once (the start already resolved) throws. An OnInit that throws when the start resolves later goes to the engine
 // log as an exception entry; the module still counts as started.
 
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -30,38 +29,17 @@ struct ModuleInterfaceType;
 
 namespace detail {
 
-// The start protocol of the bases: the start promise made once, OnInit once it resolved.
-class ModuleStart {
+// What Module and BehaviourModule share: the application, the configuration link and the start protocol (the
+// start promise made once by GetInitPromise, OnInit once it resolved).
+class ModuleBase : public virtual IModule {
 public:
-    using Hook = std::function<void()>;
-    // `alive` reads as expired once the module is gone, so a late resolution does not reach it.
-    IPromise<> Init(const std::function<IPromise<>()>& getInitPromise, Hook onInit, std::weak_ptr<void> alive);
-    bool Initialized() const;
-    const IPromise<>& Promise() const { return promise_; }
-
-private:
-    IPromise<> promise_;
-};
-
-// The links of the module's declared dependencies, as the application finds them.
-std::vector<const ModuleLink*> DeclaredDependencies(const IModule& module, IApp* app);
-
-}  // namespace detail
-
-// A module that is a plain object.
-class Module : public virtual IModule {
-public:
-    Module() = default;
-    // For configurable classes, which the factory builds from the configuration link.
-    explicit Module(ModuleConfigLink configLink) : configLink_(std::move(configLink)) {}
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
+    ModuleBase& operator=(const ModuleBase&) = delete;
 
     void SetUp(IApp& app) final;
     IPromise<> Init() final;
-    bool Initialized() const { return start_.Initialized(); }
+    bool Initialized() const;
     // Empty before Init.
-    IPromise<> InitPromise() const { return start_.Promise(); }
+    IPromise<> InitPromise() const { return initPromise_; }
     void SetConfig(ModuleConfigLink configLink) { configLink_ = std::move(configLink); }
     const ModuleConfigLink& ConfigLink() const { return configLink_; }
     // The configuration asset as a T; nothing without a link, when the link has no value, or for another class.
@@ -69,6 +47,40 @@ public:
     T* GetModuleConfig() const {
         return configLink_.HasValue() ? dynamic_cast<T*>(configLink_.Value()) : nullptr;
     }
+
+    // The declared dependencies' links, looked up afresh at each call.
+    std::vector<const ModuleLink*> GetDependencies() override;
+
+protected:
+    ModuleBase() = default;
+    // For configurable classes, which the factory builds from the configuration link.
+    explicit ModuleBase(ModuleConfigLink configLink) : configLink_(std::move(configLink)) {}
+    // A copy (of a template) keeps the configuration link and starts afresh.
+    ModuleBase(const ModuleBase& other) : IModule(other), configLink_(other.configLink_) {}
+
+    IApp* app() const { return app_; }
+
+    virtual void OnSetUp(IApp& app) { (void)app; }
+    virtual void OnInit() {}
+    // The module's own start work; already resolved in the base.
+    virtual IPromise<> GetInitPromise() { return Promise<>::Resolved(); }
+
+private:
+    IPromise<> initPromise_;
+    IApp* app_ = nullptr;
+    ModuleConfigLink configLink_;
+    // Expires with the module, so that a late resolution of its start does not reach it.
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
+};
+
+}  // namespace detail
+
+// A module that is a plain object.
+class Module : public detail::ModuleBase {
+public:
+    Module() = default;
+    explicit Module(ModuleConfigLink configLink) : ModuleBase(std::move(configLink)) {}
+    Module(const Module&) = delete;
 
     // The configuration asset's enableDebugLog when there is one, else EnableDebugLog.
     bool LogsEnabled() const;
@@ -78,62 +90,21 @@ public:
     void LogWarning(std::string_view message) const;
     virtual bool EnableDebugLog() const { return false; }
 
-    // The declared dependencies' links, looked up afresh at each call.
-    std::vector<const ModuleLink*> GetDependencies() override;
     void Unload() override {}
 
     // The class's declared dependencies (UsesModule: its other used interfaces); nothing for no class.
     static std::vector<const ModuleInterfaceType*> GetDependenciesForType(const ModuleClassType* type);
     static std::vector<const ModuleInterfaceType*> GetOtherUsedModules(const ModuleClassType* type);
-
-protected:
-    IApp* app() const { return app_; }
-
-    virtual void OnSetUp(IApp& app) { (void)app; }
-    virtual void OnInit() {}
-    // The module's own start work; already resolved in the base.
-    virtual IPromise<> GetInitPromise() { return Promise<>::Resolved(); }
-
-private:
-    detail::ModuleStart start_;
-    IApp* app_ = nullptr;
-    ModuleConfigLink configLink_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>();
 };
 
 // A module that is a component of a scene object. Unload destroys its object.
-class BehaviourModule : public Platform::Behaviour, public virtual IModule {
+class BehaviourModule : public Platform::Behaviour, public detail::ModuleBase {
 public:
-    void SetUp(IApp& app) final;
-    IPromise<> Init() final;
-    bool Initialized() const { return start_.Initialized(); }
-    IPromise<> InitPromise() const { return start_.Promise(); }
-    void SetConfig(ModuleConfigLink configLink) { configLink_ = std::move(configLink); }
-    const ModuleConfigLink& ConfigLink() const { return configLink_; }
-    template <class T>
-    T* GetModuleConfig() const {
-        return configLink_.HasValue() ? dynamic_cast<T*>(configLink_.Value()) : nullptr;
-    }
-
-    std::vector<const ModuleLink*> GetDependencies() override;
     void Unload() override;
 
 protected:
     BehaviourModule() = default;
-    // A copy (of a template) keeps the configuration link and starts afresh.
-    BehaviourModule(const BehaviourModule& other) : Platform::Behaviour(other), configLink_(other.configLink_) {}
-
-    IApp* app() const { return app_; }
-
-    virtual void OnSetUp(IApp& app) { (void)app; }
-    virtual void OnInit() {}
-    virtual IPromise<> GetInitPromise() { return Promise<>::Resolved(); }
-
-private:
-    detail::ModuleStart start_;
-    IApp* app_ = nullptr;
-    ModuleConfigLink configLink_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>();
+    BehaviourModule(const BehaviourModule& other) : Platform::Behaviour(other), ModuleBase(other) {}
 };
 
 // A behaviour module made of the module components on its object and its active child objects. They are set up
