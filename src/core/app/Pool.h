@@ -227,10 +227,10 @@ public:
         std::erase(activeObjects_, item);
     }
     void Return(IPooled* item) override { Return(dynamic_cast<P*>(item)); }
-    // Starts a new, empty list of handed-out components with room for `capacity`, then makes `capacity` new ones.
+    // Makes `capacity` new components, and room for `capacity` more handed-out ones; the components handed out
+    // already stay listed, so that Reset and ReturnAll still reach them.
     void WarmUp(int capacity) override {
-        activeObjects_ = {};
-        activeObjects_.reserve(static_cast<std::size_t>(capacity));
+        activeObjects_.reserve(activeObjects_.size() + static_cast<std::size_t>(capacity));
         for (int i = 0; i < capacity; ++i) AddInstanceToPool();
     }
     // Switches every handed-out component's object off and frees it, in list order.

@@ -147,6 +147,11 @@ TEST_F(PoolTest, BehaviourPoolSwitchesObjectsOffWhileTheyWait) {
     pool.Reset();
     EXPECT_FALSE(spark->gameObject()->activeSelf());
     EXPECT_EQ(pool.Take(), spark);
+    // A later warm-up keeps the taken component listed, so Reset still frees it.
+    pool.WarmUp(2);
+    pool.Reset();
+    EXPECT_FALSE(spark->gameObject()->activeSelf());
+    EXPECT_EQ(pool.Take(), spark);
 }
 
 }  // namespace
