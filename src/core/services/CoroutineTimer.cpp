@@ -125,10 +125,12 @@ Platform::Routine CoroutineTimer::ConditionWait(Promise<> promise, std::function
 
 Platform::Routine CoroutineTimer::EvaluateRoutine(Promise<> promise, float duration,
                                                   std::function<void(float)> callback) {
+    // A negative duration would make the fraction fall for ever; it ends at once, as a zero one does.
+    const float span = duration > 0 ? duration : 0.0f;
     try {
         for (float time = 0; time <= 1;) {
             callback(time);
-            time += Platform::Time::deltaTime() / duration;
+            time += Platform::Time::deltaTime() / span;
             co_await nullptr;
         }
         callback(1);

@@ -132,6 +132,13 @@ TEST_F(CoroutineTimerTest, EvaluateReportsZeroTheGrowingFractionsAndOne) {
     EXPECT_NEAR(seen.size(), 32u, 1);
     EXPECT_NEAR(frames, 31, 1);
     EXPECT_GT(seen[seen.size() - 2], 1.0f - 2 * kFrameTime / 0.5f);
+
+    for (const float duration : {0.0f, -0.5f}) {
+        seen.clear();
+        const auto instant = timer->Evaluate(duration, [&](float t) { seen.push_back(t); });
+        EXPECT_EQ(FramesUntilSettled(instant, 5), 2) << duration;
+        EXPECT_EQ(seen, (std::vector<float>{0.0f, 1.0f})) << duration;
+    }
 }
 
 TEST_F(CoroutineTimerTest, CancelStopsARunningWaitForGood) {
