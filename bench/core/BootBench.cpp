@@ -2,15 +2,14 @@
 // listed after it (a random graph without cycles), from Create to ModulesInitialized.
 
 #include "core/AllocationCounter.h"
+#include "core/BenchApp.h"
 #include "core/app/App.h"
-#include "core/app/ModuleFactory.h"
 #include "core/app/ModuleRegistry.h"
 #include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <deque>
 #include <random>
 #include <utility>
 #include <vector>
@@ -64,54 +63,34 @@ const std::array<const ModuleInterfaceType*, kModules>& Interfaces() {
 
 const ModuleInterfaceType* InterfaceAt(int index) { return Interfaces()[static_cast<std::size_t>(index)]; }
 
-class Manifest : public IModuleFactory {
-public:
-    Manifest() {
-        for (int i = 0; i < kModules; ++i) {
-            const ModuleInterfaceType& interface = *InterfaceAt(i);
-            links_.emplace_back(FindTrivial(interface), interface);
-        }
-    }
-    MadeModule CreateModule(const ModuleLink& link) override { return runtime_.CreateModule(link); }
-    std::vector<const ModuleLink*> GetModuleLinks() override {
-        std::vector<const ModuleLink*> links;
-        for (const auto& link : links_) links.push_back(&link);
-        return links;
-    }
-
-private:
-    static const ModuleClassType* FindTrivial(const ModuleInterfaceType& interface) {
+// One link per module, each naming the class that serves its interface.
+void AddLinks(Bench::LinkFactory& manifest) {
+    for (int i = 0; i < kModules; ++i) {
+        const ModuleInterfaceType& interface = *InterfaceAt(i);
+        const ModuleClassType* serving = nullptr;
         for (const ModuleClassType* type : ModuleRegistry::Classes()) {
-            if (type->Implements(interface)) return type;
+            if (type->Implements(interface)) {
+                serving = type;
+                break;
+            }
         }
-        return nullptr;
+        manifest.Add(ModuleLink(serving, interface));
     }
-
-    std::deque<ModuleLink> links_;
-    RuntimeModuleFactory runtime_;
-};
-
-class BenchApp : public App<BenchApp> {};
-
-class SilentLogger : public ILogger {
-public:
-    void Log(std::string_view) override {}
-    void LogError(std::string_view) override {}
-    void LogWarning(std::string_view) override {}
-    void LogException(const std::exception_ptr&) override {}
-};
+}
 
 void BM_BootFiftyModules(benchmark::State& state) {
     Platform::Engine::Reset();
     Interfaces();
-    Manifest manifest;
-    SilentLogger logger;
+    Bench::LinkFactory manifest;
+    AddLinks(manifest);
+    Bench::SilentLogger logger;
     {
         Bench::AllocationScope allocations(state);
         for (auto _ : state) {
             App<>::ResetStatics();
-            const auto ready = BenchApp::Create(nullptr, logger, manifest, false);
-            if (App<>::State() != AppState::ModulesInitialized || BenchApp::Main().Modules().size() != kModules) {
+            const auto ready = Bench::BenchApp::Create(nullptr, logger, manifest, false);
+            if (App<>::State() != AppState::ModulesInitialized ||
+                Bench::BenchApp::Main().Modules().size() != kModules) {
                 state.SkipWithError("the application did not become ready");
                 break;
             }

@@ -1,9 +1,8 @@
 // The localization module on a table of 2,000 keys in 10 languages: parsing the table, and GetText lookups of
 // keys that the current language has and of keys that only the fallback language has.
 
+#include "core/BenchApp.h"
 #include "core/app/App.h"
-#include "core/app/ModuleFactory.h"
-#include "core/app/ModuleRegistry.h"
 #include "core/services/JsonSerializator.h"
 #include "core/services/LocalizationManager.h"
 #include "core/services/LocalizationTable.h"
@@ -17,7 +16,6 @@
 
 #include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,35 +64,6 @@ void BM_ParseTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTable)->Unit(benchmark::kMillisecond);
 
-class Factory : public IModuleFactory {
-public:
-    Factory() {
-        links_.push_back(ModuleLink::Create<ISerializator>(ModuleRegistry::Class<JsonSerializator>()));
-        links_.push_back(ModuleLink::Create<INetworkManager>(ModuleRegistry::Class<NetworkManager>()));
-        links_.push_back(ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>()));
-    }
-    MadeModule CreateModule(const ModuleLink& link) override { return runtime_.CreateModule(link); }
-    std::vector<const ModuleLink*> GetModuleLinks() override {
-        std::vector<const ModuleLink*> links;
-        for (const auto& link : links_) links.push_back(&link);
-        return links;
-    }
-
-private:
-    std::deque<ModuleLink> links_;
-    RuntimeModuleFactory runtime_;
-};
-
-class BenchApp : public App<BenchApp> {};
-
-class SilentLogger : public ILogger {
-public:
-    void Log(std::string_view) override {}
-    void LogError(std::string_view) override {}
-    void LogWarning(std::string_view) override {}
-    void LogException(const std::exception_ptr&) override {}
-};
-
 // A started localization module whose built-in table is the benchmark's, the device speaking Russian.
 class LocalizationRun {
 public:
@@ -107,8 +76,11 @@ public:
         Platform::Engine::Reset(options);
         registration_ = Platform::Resources::Register(
             "localization", [] { return std::make_unique<Platform::TextAsset>("localization", Table()); });
+        factory_.Add<JsonSerializator, ISerializator>()
+            .Add<NetworkManager, INetworkManager>()
+            .Add<LocalizationManager, ILocalizationManager>();
         App<>::ResetStatics();
-        BenchApp::Create(nullptr, logger_, factory_, false);
+        Bench::BenchApp::Create(nullptr, logger_, factory_, false);
     }
     ~LocalizationRun() {
         App<>::ResetStatics();
@@ -116,12 +88,12 @@ public:
         Platform::Engine::Shutdown();
         std::filesystem::remove_all(folder_);
     }
-    ILocalizationManager* local() { return BenchApp::Main().Local(); }
+    ILocalizationManager* local() { return Bench::BenchApp::Main().Local(); }
 
 private:
     std::filesystem::path folder_;
-    SilentLogger logger_;
-    Factory factory_;
+    Bench::SilentLogger logger_;
+    Bench::LinkFactory factory_;
     Platform::Resources::RegistrationId registration_ = 0;
 };
 
