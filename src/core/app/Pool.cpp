@@ -15,6 +15,13 @@ std::vector<std::unique_ptr<Pool>>& Pools() {
     return pools;
 }
 
+// The pools that DisposeAllPools took out of the registry. They own the items they handed out, which their takers
+// still hold and may still return, so they live for the whole run.
+std::vector<std::unique_ptr<Pool>>& DisposedPools() {
+    static std::vector<std::unique_ptr<Pool>> pools;
+    return pools;
+}
+
 }  // namespace
 
 namespace detail {
@@ -54,7 +61,10 @@ Pool& Pool::GetPool(int index) {
 }
 
 void Pool::DisposeAllPools() {
-    for (const auto& pool : Pools()) pool->Dispose();
+    for (auto& pool : Pools()) {
+        pool->Dispose();
+        DisposedPools().push_back(std::move(pool));
+    }
     Pools().clear();
 }
 

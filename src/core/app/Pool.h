@@ -97,7 +97,8 @@ public:
     static int PoolsCount();
     // ArgumentOutOfRangeException outside 0 .. PoolsCount() - 1.
     static Pool& GetPool(int index);
-    // Disposes every pool of the registry in order, then empties the registry.
+    // Disposes every pool of the registry in order, then empties the registry. The items handed out stay valid and
+    // can still be returned.
     static void DisposeAllPools();
 
     // Makes an item, gives it this pool and parks it with its own ReturnToPool.

@@ -97,13 +97,18 @@ TEST_F(PoolTest, TheRegistryDisposesItsPoolsAndEmpties) {
     Pool::DisposeAllPools();
     EXPECT_EQ(Pool::PoolsCount(), 0);
     Pool& pool = Pool::Create(Numbered());
-    pool.WarmUp(1);
+    pool.WarmUp(2);
+    auto* taken = pool.Take<Item>();
     EXPECT_EQ(Pool::PoolsCount(), 1);
     EXPECT_EQ(&Pool::GetPool(0), &pool);
     EXPECT_THROW(Pool::GetPool(1), Platform::ArgumentOutOfRangeException);
     Pool::DisposeAllPools();
     EXPECT_EQ(Pool::PoolsCount(), 0);
     EXPECT_EQ(Calls().back(), "dispose 1");
+    // The item still handed out is not disposed, and its taker can still give it back.
+    EXPECT_EQ(taken->id, 2);
+    taken->ReturnToPool();
+    EXPECT_EQ(Calls().back(), "returned 2");
 }
 
 TEST_F(PoolTest, ForEachActiveItemReadsTheListAsItChanges) {
