@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "core/app/App.h"
@@ -154,12 +153,14 @@ protected:
     }
     virtual IPromise<> HideLoadingScreen() { return loadingScreen_ ? loadingScreen_->Hide() : Promise<>::Resolved(); }
     virtual void OnMainSceneLoaded() {}
-    // Loads the main scene beside the loaded ones; resolves with the operation's done flag.
+    // Loads the main scene beside the loaded ones; resolves with the operation's done flag, or with true when the
+    // engine starts no operation.
     virtual IPromise<bool> LoadMainScene() {
         if (!mainScene.HasValue()) return Promise<bool>::Resolved(true);
         auto loaded = Promise<bool>::Create();
         const auto operation =
             Platform::SceneManager::LoadSceneAsync(mainScene.ToString(), Platform::LoadSceneMode::Additive);
+        if (!operation) return Promise<bool>::Resolved(true);
         this->StartCoroutine(WaitForLoad(operation, loaded));
         return loaded;
     }
@@ -189,7 +190,7 @@ protected:
     void OnLoadingProgressChanged(float progress) override {
         if (loadingScreen_) loadingScreen_->SetLoadProgress(progress);
     }
-    bool IsReadyToRestart() override { return !sceneUnloadOperation_ || sceneUnloadOperation_->isDone(); }
+    bool IsReadyToRestart() override { return !sceneUnloadOperation_ || sceneUnloadOperation_.isDone(); }
 
 private:
     static Platform::Routine WaitForLoad(Platform::AsyncOperation operation, Promise<bool> loaded) {
@@ -198,7 +199,8 @@ private:
     }
 
     ILoadingScreen* loadingScreen_ = nullptr;
-    std::optional<Platform::AsyncOperation> sceneUnloadOperation_;
+    // None when the engine could not start the unload.
+    Platform::AsyncOperation sceneUnloadOperation_;
 };
 
 template <class T>

@@ -55,6 +55,8 @@ public:
     AsyncOperation() = default;
     bool isDone() const { return state_ && state_->done; }
     float progress() const { return isDone() ? 1.0f : 0.0f; }
+    // False for the operation answered when the engine could not start one (an unknown scene); it never ends.
+    explicit operator bool() const { return state_ != nullptr; }
 
 private:
     friend struct EngineAccess;

@@ -43,6 +43,16 @@ protected:
     void OnLoadingProgressChanged(float progress) override { hooks.push_back("progress " + std::to_string(progress)); }
 };
 
+// A scene boot whose main scene the engine does not know.
+class MissingSceneBoot : public AppSceneBoot<BootApp> {
+public:
+    MissingSceneBoot() { mainScene = SceneLink("Scenes/Missing.unity"); }
+    int mainScenesLoaded = 0;
+
+protected:
+    void OnMainSceneLoaded() override { ++mainScenesLoaded; }
+};
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -127,6 +137,16 @@ TEST_F(AppBootTest, BootUpResolvesWhenTheApplicationIsReadyWithinTheBootItself) 
     const auto ready = AppBoot<>::BootUp<TestBoot>();
     EXPECT_RESOLVED(ready);
     EXPECT_NE(dynamic_cast<CoroutineTimer*>(App<>::Core()->Timer()), nullptr);
+}
+
+TEST_F(AppBootTest, ASceneBootGoesOnWhenTheEngineCanNeitherLoadNorUnloadItsMainScene) {
+    EXPECT_RESOLVED(AppBoot<>::BootUp<MissingSceneBoot>());
+    auto* boot = Platform::GameObject::Find("MissingSceneBoot")->GetComponent<MissingSceneBoot>();
+    EXPECT_EQ(boot->mainScenesLoaded, 1);
+    const auto restarted = boot->Restart();
+    for (int frame = 0; frame < 3 && restarted.CurrentState() == PromiseState::Pending; ++frame) Frame();
+    EXPECT_RESOLVED(restarted);
+    EXPECT_EQ(boot->mainScenesLoaded, 2);
 }
 
 class AppBootWithoutManifestTest : public AppBootTest {
