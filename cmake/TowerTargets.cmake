@@ -5,6 +5,11 @@ set(TOWER_LAYERS platform core ui cloud monetization rewards game)
 
 function(tower_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # GCC 12's optimiser reports overlapping copies inside libstdc++'s string code and writes of size 0 in its
+  # atomics once they are inlined at -O2 and above; both are false positives about the library's own code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # tower_layer(<name> DIRS <folders under src/> [DEPS <targets>] [PRIVATE_DEPS <targets>])
