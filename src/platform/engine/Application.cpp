@@ -1,8 +1,11 @@
 #include "platform/engine/Application.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -49,7 +52,34 @@ bool IsUuid(std::string_view text) {
     return true;
 }
 
-// An id made once per data folder and kept in the file of that name; a damaged file gets a new one.
+constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+
+// Written beside the target with only its owner allowed in, then renamed over it: the target is the old file or
+// the whole new one, never readable by other users.
+bool WriteOwnerOnly(const fs::path& file, std::string_view text) {
+    fs::path temporary = file;
+    temporary += ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    std::error_code error;
+    if (written) fs::rename(temporary, file, error);
+    if (!written || error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+// An id made once per data folder and kept in the file of that name; a damaged file gets a new one. The ids are
+// the player's login, so their files are kept from other users.
 std::string StoredId(const char* fileName) {
     const fs::path file = fs::path(Application::persistentDataPath()) / fileName;
     {
@@ -57,14 +87,20 @@ std::string StoredId(const char* fileName) {
         char head[64] = {};
         in.read(head, sizeof head);
         const std::string id = Trim(std::string_view(head, static_cast<std::size_t>(in.gcount())));
-        if (IsUuid(id)) return id;
+        if (IsUuid(id)) {
+            std::error_code ignored;
+            if ((fs::status(file, ignored).permissions() & ~kOwnerOnly) != fs::perms::none) {
+                fs::permissions(file, kOwnerOnly, ignored);
+            }
+            return id;
+        }
     }
     const std::string id = NewUuid();
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
-    std::ofstream out(file, std::ios::trunc);
-    out << id << '\n';
-    if (!out) Debug::LogError("The id in " + file.string() + " cannot be kept; it lasts for this run");
+    if (!WriteOwnerOnly(file, id + '\n')) {
+        Debug::LogError("The id in " + file.string() + " cannot be kept; it lasts for this run");
+    }
     return id;
 }
 

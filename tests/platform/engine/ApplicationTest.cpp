@@ -78,6 +78,26 @@ TEST_F(ApplicationTest, ADamagedIdFileGetsANewId) {
     }
 }
 
+TEST_F(ApplicationTest, IdFilesAreReadableByTheirOwnerOnly) {
+    namespace fs = std::filesystem;
+    constexpr auto kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::path folder = headless().dataFolder();
+    SystemInfo::deviceUniqueIdentifier();
+    Application::RequestAdvertisingIdentifierAsync([](const std::string&, bool, const std::string&) {});
+    Frame();
+    for (const char* name : {"device-id", "advertising-id"}) {
+        EXPECT_EQ(fs::status(folder / name).permissions() & fs::perms::all, kOwnerOnly) << name;
+    }
+    EXPECT_FALSE(fs::exists(folder / "device-id.tmp"));
+
+    // A file an earlier run left open to everyone keeps its id and is closed.
+    const std::string kept = "0123abcd-0123-4567-89ab-0123456789ab";
+    std::ofstream(folder / "device-id", std::ios::trunc) << kept << '\n';
+    fs::permissions(folder / "device-id", kOwnerOnly | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), kept);
+    EXPECT_EQ(fs::status(folder / "device-id").permissions() & fs::perms::all, kOwnerOnly);
+}
+
 TEST(Application, LanguagesComeFromLocaleNames) {
     const std::pair<const char*, SystemLanguage> cases[] = {
         {"ru_RU.UTF-8", SystemLanguage::Russian},
