@@ -4,7 +4,7 @@
 // the package id URL-encoded as a query value (a well-formed id is unchanged). The host is a setting, the asset
 // assets/Resources/Configs/StoreSettings.json:
 //
-//     {"$type": "StoreSettings", "storeHost": "play.google.com"}
+//     {"$type": "StoreSettings", "storeHost": "store.example.com"}
 
 #include <optional>
 #include <string>

@@ -46,7 +46,7 @@ protected:
 // A scene boot whose main scene the engine does not know.
 class MissingSceneBoot : public AppSceneBoot<BootApp> {
 public:
-    MissingSceneBoot() { mainScene = SceneLink("Scenes/Missing.unity"); }
+    MissingSceneBoot() { mainScene = SceneLink("Scenes/Missing"); }
     int mainScenesLoaded = 0;
 
 protected:

@@ -64,8 +64,8 @@ TEST_F(AppRedirectWindowTest, EveryRedirectionShowsItAndItsButtonOpensTheStorePa
     Redirect("com.example.tower&id=evil #x");
     EXPECT_TRUE(Click(window().openStoreButton));
     EXPECT_EQ(openedUrls(),
-              (Strings{"https://play.google.com/store/apps/details?id=com.example.tower.next",
-                       "https://play.google.com/store/apps/details?id=com.example.tower%26id%3Devil+%23x"}));
+              (Strings{"https://store.example.com/store/apps/details?id=com.example.tower.next",
+                       "https://store.example.com/store/apps/details?id=com.example.tower%26id%3Devil+%23x"}));
     headless().PressKey(Platform::KeyCode::Escape);
     Settle();
     EXPECT_TRUE(window().IsShown());

@@ -98,7 +98,7 @@ protected:
 TEST_F(RateUsOnAndroidTest, AStoreStarOpensTheAppsOwnStorePageAfterTheThanksAndAPlainStarDoesNot) {
     Ask();
     Press(true);
-    EXPECT_EQ(opened, Strings{"https://play.google.com/store/apps/details?id=com.example.tower"});
+    EXPECT_EQ(opened, Strings{"https://store.example.com/store/apps/details?id=com.example.tower"});
     EXPECT_TRUE(thankedFirst);
     EXPECT_FALSE(window().IsShown());
     EXPECT_FALSE(log().Contains(LogType::Error, "Platform not supported"));
