@@ -32,7 +32,7 @@ const Integer& Get(const BigInteger& v) noexcept { return BigIntegerAccess::Get(
 bool IsParseSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 void ThrowIfZero(const BigInteger& divisor) {
-    if (divisor.IsZero()) throw Exception("Attempted to divide by zero.");
+    if (divisor.IsZero()) throw DivideByZeroException("Attempted to divide by zero.");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ public:
     BigInteger& operator+=(const BigInteger& other);
     BigInteger& operator-=(const BigInteger& other);
     BigInteger& operator*=(const BigInteger& other);
-    // Both truncate toward zero; the remainder takes the dividend's sign. Division by zero throws.
+    // Both truncate toward zero; the remainder takes the dividend's sign. Division by zero is a DivideByZeroException.
     BigInteger& operator/=(const BigInteger& other);
     BigInteger& operator%=(const BigInteger& other);
 

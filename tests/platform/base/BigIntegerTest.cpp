@@ -61,8 +61,8 @@ TEST(BigIntegerTest, Arithmetic) {
     EXPECT_EQ(BigInteger(-7) / 2, -3);
     EXPECT_EQ(BigInteger(7) / -2, -3);
     EXPECT_EQ(BigInteger(-7) % 2, -1);
-    EXPECT_THROW(big / 0, Exception);
-    EXPECT_THROW(big % 0, Exception);
+    EXPECT_THROW(big / 0, DivideByZeroException);
+    EXPECT_THROW(big % 0, DivideByZeroException);
     EXPECT_THROW(BigInteger::Pow(2, -1), ArgumentOutOfRangeException);
 }
 
