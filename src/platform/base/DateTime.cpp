@@ -82,6 +82,16 @@ std::int64_t MillisecondTicks(double value, double millisecondsPerUnit) {
     return static_cast<std::int64_t>(millis) * TimeSpan::TicksPerMillisecond;
 }
 
+// Whole milliseconds of value x scale, halves away from zero, as ticks to add to a date; NaN or more than the
+// calendar spans cannot be added.
+std::int64_t AddedTicks(double value, double millisecondsPerUnit) {
+    constexpr double kCalendarMilliseconds = 315'537'897'600'000.0;
+    const double millis = value * millisecondsPerUnit + (value >= 0 ? 0.5 : -0.5);
+    if (!(millis > -kCalendarMilliseconds && millis < kCalendarMilliseconds))
+        throw ArgumentOutOfRangeException("Value to add was out of range.");
+    return static_cast<std::int64_t>(millis) * TimeSpan::TicksPerMillisecond;
+}
+
 void AppendDigits(std::string& out, std::int64_t value, int width) {
     char buffer[20];
     int n = 0;
@@ -254,6 +264,22 @@ std::optional<DateTime> ParseIso(Reader r) {
 
 }  // namespace
 
+namespace detail {
+
+void ThrowSpanTooLong() { TooLong(); }
+
+void ThrowNegatedMinimum() {
+    throw OverflowException("Negating the minimum value of a twos complement number is invalid.");
+}
+
+void ThrowDurationOfMinimum() {
+    throw OverflowException(
+        "The duration cannot be returned for TimeSpan.MinValue because the absolute value of TimeSpan.MinValue "
+        "exceeds the value of TimeSpan.MaxValue.");
+}
+
+}  // namespace detail
+
 TimeSpan::TimeSpan(int hours, int minutes, int seconds) {
     const std::int64_t totalSeconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
     constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / TicksPerSecond;
@@ -381,11 +407,17 @@ DateTime DateTime::AddTicks(std::int64_t ticks) const {
     return DateTime(ticks_ + ticks, kind_);
 }
 
-DateTime DateTime::AddDays(double days) const { return AddTicks(MillisecondTicks(days, 86'400'000.0)); }
-DateTime DateTime::AddHours(double hours) const { return AddTicks(MillisecondTicks(hours, 3'600'000.0)); }
-DateTime DateTime::AddMinutes(double minutes) const { return AddTicks(MillisecondTicks(minutes, 60'000.0)); }
-DateTime DateTime::AddSeconds(double seconds) const { return AddTicks(MillisecondTicks(seconds, 1000.0)); }
-DateTime DateTime::AddMilliseconds(double milliseconds) const { return AddTicks(MillisecondTicks(milliseconds, 1.0)); }
+DateTime DateTime::AddDays(double days) const { return AddTicks(AddedTicks(days, 86'400'000.0)); }
+DateTime DateTime::AddHours(double hours) const { return AddTicks(AddedTicks(hours, 3'600'000.0)); }
+DateTime DateTime::AddMinutes(double minutes) const { return AddTicks(AddedTicks(minutes, 60'000.0)); }
+DateTime DateTime::AddSeconds(double seconds) const { return AddTicks(AddedTicks(seconds, 1000.0)); }
+DateTime DateTime::AddMilliseconds(double milliseconds) const { return AddTicks(AddedTicks(milliseconds, 1.0)); }
+
+DateTime operator-(DateTime d, TimeSpan s) {
+    // Compared without negating the span, which the most negative one does not survive.
+    if (s.Ticks() > d.ticks_ || s.Ticks() < d.ticks_ - DateTime::MaxTicks) BadResult();
+    return DateTime(d.ticks_ - s.Ticks(), d.kind_);
+}
 
 std::string DateTime::ToString() const { return ToString("G"); }
 

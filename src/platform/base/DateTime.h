@@ -10,11 +10,18 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace Platform {
+
+namespace detail {
+[[noreturn]] void ThrowSpanTooLong();
+[[noreturn]] void ThrowNegatedMinimum();
+[[noreturn]] void ThrowDurationOfMinimum();
+}  // namespace detail
 
 class TimeSpan {
 public:
@@ -52,16 +59,32 @@ public:
     double TotalMinutes() const { return static_cast<double>(ticks_) * (1.0 / TicksPerMinute); }
     double TotalSeconds() const { return static_cast<double>(ticks_) * (1.0 / TicksPerSecond); }
     double TotalMilliseconds() const { return static_cast<double>(ticks_) * (1.0 / TicksPerMillisecond); }
-    TimeSpan Duration() const { return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_); }
+    // OverflowException for the most negative span, whose length has no span.
+    TimeSpan Duration() const {
+        if (ticks_ == std::numeric_limits<std::int64_t>::min()) detail::ThrowDurationOfMinimum();
+        return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_);
+    }
 
     // "[-][d.]hh:mm:ss[.fffffff]"
     std::string ToString() const;
 
-    constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
-    friend constexpr TimeSpan operator+(TimeSpan a, TimeSpan b) { return TimeSpan(a.ticks_ + b.ticks_); }
-    friend constexpr TimeSpan operator-(TimeSpan a, TimeSpan b) { return TimeSpan(a.ticks_ - b.ticks_); }
-    constexpr TimeSpan& operator+=(TimeSpan o) { return ticks_ += o.ticks_, *this; }
-    constexpr TimeSpan& operator-=(TimeSpan o) { return ticks_ -= o.ticks_, *this; }
+    // A result beyond the range of ticks is an OverflowException.
+    constexpr TimeSpan operator-() const {
+        if (ticks_ == std::numeric_limits<std::int64_t>::min()) detail::ThrowNegatedMinimum();
+        return TimeSpan(-ticks_);
+    }
+    friend constexpr TimeSpan operator+(TimeSpan a, TimeSpan b) {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(a.ticks_, b.ticks_, &sum)) detail::ThrowSpanTooLong();
+        return TimeSpan(sum);
+    }
+    friend constexpr TimeSpan operator-(TimeSpan a, TimeSpan b) {
+        std::int64_t difference = 0;
+        if (__builtin_sub_overflow(a.ticks_, b.ticks_, &difference)) detail::ThrowSpanTooLong();
+        return TimeSpan(difference);
+    }
+    constexpr TimeSpan& operator+=(TimeSpan o) { return *this = *this + o; }
+    constexpr TimeSpan& operator-=(TimeSpan o) { return *this = *this - o; }
     friend constexpr bool operator==(TimeSpan, TimeSpan) = default;
     friend constexpr auto operator<=>(TimeSpan, TimeSpan) = default;
 
@@ -122,8 +145,8 @@ public:
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
 
-    // ArgumentOutOfRangeException when the result leaves the calendar. Fractions of a millisecond are rounded
-    // away, as the runtime does.
+    // ArgumentOutOfRangeException when the result leaves the calendar (and for NaN). Fractions of a millisecond
+    // are rounded away, as the runtime does.
     DateTime Add(TimeSpan span) const { return AddTicks(span.Ticks()); }
     DateTime AddTicks(std::int64_t ticks) const;
     DateTime AddDays(double days) const;
@@ -146,7 +169,7 @@ public:
     static std::optional<DateTime> TryParse(std::string_view text);
 
     friend DateTime operator+(DateTime d, TimeSpan s) { return d.Add(s); }
-    friend DateTime operator-(DateTime d, TimeSpan s) { return d.AddTicks(-s.Ticks()); }
+    friend DateTime operator-(DateTime d, TimeSpan s);
     friend TimeSpan operator-(DateTime a, DateTime b) { return TimeSpan(a.ticks_ - b.ticks_); }
     friend bool operator==(DateTime a, DateTime b) { return a.ticks_ == b.ticks_; }
     friend std::strong_ordering operator<=>(DateTime a, DateTime b) { return a.ticks_ <=> b.ticks_; }

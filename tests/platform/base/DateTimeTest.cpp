@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -66,6 +67,11 @@ TEST(DateTimeTest, MillisecondsAndTheEdgesOfTheCalendar) {
     EXPECT_NO_THROW(DateTime(2024, 2, 29));
     EXPECT_THROW(DateTime::MaxValue().AddSeconds(1), ArgumentOutOfRangeException);
     EXPECT_THROW(DateTime::MinValue() - TimeSpan(1), ArgumentOutOfRangeException);
+    constexpr TimeSpan kMostNegative(std::numeric_limits<std::int64_t>::min());
+    EXPECT_THROW(DateTime::MaxValue() - kMostNegative, ArgumentOutOfRangeException);
+    EXPECT_THROW(DateTime(2026, 1, 1).AddDays(1e300), ArgumentOutOfRangeException);
+    EXPECT_THROW(DateTime(2026, 1, 1).AddSeconds(-1e300), ArgumentOutOfRangeException);
+    EXPECT_THROW(DateTime(2026, 1, 1).AddHours(std::nan("")), ArgumentOutOfRangeException);
     EXPECT_EQ(DateTime::DaysInMonth(1900, 2), 28);
     EXPECT_EQ(DateTime::DaysInMonth(2000, 2), 29);
 }
@@ -120,6 +126,21 @@ TEST(TimeSpanTest, FractionsRoundToWholeMilliseconds) {
     EXPECT_THROW(TimeSpan::FromSeconds(std::nan("")), ArgumentException);
     EXPECT_THROW(TimeSpan::FromDays(1e300), OverflowException);
     EXPECT_THROW(TimeSpan(std::numeric_limits<int>::max(), 0, 0, 0), ArgumentOutOfRangeException);
+}
+
+TEST(TimeSpanTest, ArithmeticBeyondTheTicksIsAnOverflow) {
+    constexpr TimeSpan kLongest(std::numeric_limits<std::int64_t>::max());
+    constexpr TimeSpan kMostNegative(std::numeric_limits<std::int64_t>::min());
+    EXPECT_THROW(kLongest + TimeSpan(1), OverflowException);
+    EXPECT_THROW(kMostNegative - TimeSpan(1), OverflowException);
+    EXPECT_THROW(TimeSpan(1) - kMostNegative, OverflowException);
+    EXPECT_THROW(-kMostNegative, OverflowException);
+    EXPECT_THROW(kMostNegative.Duration(), OverflowException);
+    TimeSpan span = kLongest;
+    EXPECT_THROW(span += TimeSpan(1), OverflowException);
+    EXPECT_EQ(span, kLongest);
+    EXPECT_EQ(kMostNegative + kLongest, TimeSpan(-1));
+    EXPECT_EQ((-kLongest).Duration(), kLongest);
 }
 
 TEST(DateTimeTest, TextFormsAndParsing) {
