@@ -1,6 +1,7 @@
 #include "platform/base/TypeName.h"
 
 #include <cctype>
+#include <vector>
 
 namespace Platform::detail {
 
@@ -17,6 +18,9 @@ std::string ShortenIdentifier(std::string_view qualified) {
 
 std::string ShortenTypeName(std::string_view qualified) {
     std::string out;
+    // Where the latest name began in `out`, per depth of template arguments: a "::" after a template's arguments
+    // names a class nested in it, which replaces the template's whole name.
+    std::vector<std::size_t> nameStarts(1, 0);
     std::size_t i = 0;
     while (i < qualified.size()) {
         // Anonymous namespaces are a qualifier like any other.
@@ -27,6 +31,8 @@ std::string ShortenTypeName(std::string_view qualified) {
         if (IsIdentifierChar(qualified[i])) {
             std::size_t j = i;
             while (j < qualified.size() && IsIdentifierChar(qualified[j])) ++j;
+            if (qualified[i] == ':') out.resize(nameStarts.back());
+            nameStarts.back() = out.size();
             std::string id = ShortenIdentifier(qualified.substr(i, j - i));
             // Standard strings read as the runtime's "string".
             if (id == "basic_string" && j < qualified.size() && qualified[j] == '<') {
@@ -47,6 +53,8 @@ std::string ShortenTypeName(std::string_view qualified) {
                 ++i;  // "Name<int >" -> "Name<int>"
                 continue;
             }
+            if (qualified[i] == '<') nameStarts.push_back(out.size() + 1);
+            if (qualified[i] == '>' && nameStarts.size() > 1) nameStarts.pop_back();
             out += qualified[i++];
         }
     }

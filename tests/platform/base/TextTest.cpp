@@ -14,7 +14,9 @@ struct Holder {
     struct Nested {};
 };
 template <class T>
-struct Box {};
+struct Box {
+    struct Inner {};
+};
 }  // namespace outer
 
 namespace Platform {
@@ -80,6 +82,9 @@ TEST(TypeNameTest, ShortNamesDropNamespacesAndEnclosingClasses) {
     EXPECT_EQ(TypeName<int>(), "int");
     EXPECT_EQ(TypeName<Hidden>(), "Hidden");
     EXPECT_EQ(TypeName<outer::Box<Hidden>>(), "Box<Hidden>");
+    EXPECT_EQ(TypeName<outer::Box<outer::Plain>::Inner>(), "Inner");
+    using InnerMap = std::map<outer::Box<int>::Inner, std::vector<outer::Box<std::string>::Inner>>;
+    EXPECT_EQ(TypeName<InnerMap>(), "map<Inner, vector<Inner>>");
 }
 
 TEST(ExceptionTest, KindsAndMessagesSurviveAnExceptionPointer) {
