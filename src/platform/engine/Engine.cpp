@@ -135,9 +135,13 @@ void EngineCore::Teardown() {
     StopAllRoutines();
     // Callbacks may make new objects while the old ones go; a few rounds catch those, the rest go silently.
     for (int round = 0; round < 4; ++round) {
-        std::vector<GameObject*> roots = LoadedRoots(true);
-        if (roots.empty()) break;
-        for (GameObject* root : roots) DestroyObjectNow(*root);
+        const std::vector<GameObject*> loaded = LoadedRoots(true);
+        if (loaded.empty()) break;
+        // Handles: a destroy callback may move a later root under one that goes first.
+        const std::vector<ObjectPtr<GameObject>> roots(loaded.begin(), loaded.end());
+        for (const auto& root : roots) {
+            if (root) DestroyObjectNow(*root);
+        }
     }
     StopAllRoutines();
     routines_.clear();

@@ -145,9 +145,12 @@ void EngineCore::BuildScene(SceneData& scene, const std::string& name) {
 void EngineCore::DestroySceneObjects(SceneData& scene) {
     // The destroy callbacks may make new objects in the scene; a few rounds take those too.
     for (int round = 0; round < 4 && !scene.roots.empty(); ++round) {
-        std::vector<GameObject*> roots;
-        for (const auto& root : scene.roots) roots.push_back(root.get());
-        for (GameObject* root : roots) DestroyObjectNow(*root);
+        // Handles: a destroy callback may move a later root under one that goes first.
+        std::vector<ObjectPtr<GameObject>> roots;
+        for (const auto& root : scene.roots) roots.emplace_back(root.get());
+        for (const auto& root : roots) {
+            if (root) DestroyObjectNow(*root);
+        }
     }
 }
 
@@ -188,7 +191,8 @@ void EngineCore::ProcessSceneOperations() {
             }
             case SceneOperation::Kind::Unload: {
                 SceneData* scene = FindSceneByName(operation.name);
-                if (!scene || scenes.size() < 2) continue;
+                // Unloaded already, or the last one left: nothing to do, and the operation is done all the same.
+                if (!scene || scenes.size() < 2) break;
                 DestroySceneObjects(*scene);
                 SceneData& heir = scenes.front().get() == scene ? *scenes[1] : *scenes.front();
                 MoveRoots(*scene, heir);

@@ -130,6 +130,21 @@ TEST_F(LifecycleTest, PerFrameCallbacksGoInAwakeOrderAndOnlyAfterStart) {
     EXPECT_EQ(journal.Take(), "c.Start a.Update b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate");
 }
 
+TEST_F(LifecycleTest, AnObjectReactivatedFromOnDisableKeepsEveryComponentEnabled) {
+    struct Reviver : Behaviour {
+        void OnDisable() override { gameObject()->SetActive(true); }
+    };
+    GameObject* object = GameObject::Create("object");
+    object->AddComponent<Reviver>();
+    auto* second = object->AddComponent<Recorder>([&](Recorder& r) { r.journal = &journal; });
+    journal.Take();
+    object->SetActive(false);
+    EXPECT_TRUE(object->activeSelf());
+    EXPECT_TRUE(second->isActiveAndEnabled());
+    Frame();
+    EXPECT_EQ(journal.Take(), "Start Update LateUpdate");
+}
+
 TEST_F(LifecycleTest, AThrowingUpdateIsLoggedAndTheFrameGoesOn) {
     struct Faulty : Behaviour {
         void Update() override { throw InvalidOperationException("broken " + std::to_string(Time::frameCount())); }

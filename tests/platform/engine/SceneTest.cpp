@@ -3,6 +3,7 @@
 #include "Recorder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "support/HeadlessEngine.h"
 
 namespace Platform::Testing {
@@ -75,8 +76,10 @@ TEST_F(SceneTest, AdditiveScenesLoadAndUnloadAsOperations) {
     EXPECT_EQ(GameObject::Find("OverlayRoot")->scene(), overlay);
 
     AsyncOperation unload = SceneManager::UnloadSceneAsync("Overlay");
+    AsyncOperation again = SceneManager::UnloadSceneAsync("Overlay");
     Frame();
     EXPECT_TRUE(unload.isDone());
+    EXPECT_TRUE(again.isDone());
     EXPECT_FALSE(overlay.IsValid());
     EXPECT_EQ(GameObject::Find("OverlayRoot"), nullptr);
     EXPECT_EQ(SceneManager::sceneCount(), 1);
@@ -84,6 +87,40 @@ TEST_F(SceneTest, AdditiveScenesLoadAndUnloadAsOperations) {
     EXPECT_FALSE(SceneManager::UnloadSceneAsync(SceneManager::GetActiveScene().name()).isDone());
     EXPECT_FALSE(SceneManager::LoadSceneAsync("Nowhere").isDone());
     EXPECT_EQ(log().Count(LogType::Error), 2u);
+}
+
+// Gives another object a rectangle when it wakes.
+struct GivesRect : Behaviour {
+    ObjectPtr<GameObject> other;
+    void Awake() override { other->AddComponent<RectTransform>(); }
+};
+
+// Takes another root under itself when it goes.
+struct Adopts : Behaviour {
+    ObjectPtr<GameObject> other;
+    void OnDestroy() override { other->transform()->SetParent(transform()); }
+};
+
+TEST_F(SceneTest, CallbacksMayReshapeTheSceneWhileItIsBuiltOrDestroyed) {
+    Register("Built", [this] {
+        auto* giver = GameObject::Create("Giver")->AddComponent<GivesRect>();
+        auto* taker = GameObject::Create("Taker");
+        taker->AddComponent<Recorder>([this](Recorder& r) {
+            r.journal = &journal;
+            r.recordUpdates = false;
+        });
+        giver->other = taker;
+        GameObject::Create("Adopter")->AddComponent<Adopts>()->other = GameObject::Create("Adoptee");
+    });
+    Register("Empty", [] {});
+    SceneManager::LoadScene("Built");
+    Frame();
+    EXPECT_EQ(journal.Take(), "Awake OnEnable");
+    EXPECT_NE(GameObject::Find("Taker")->GetComponent<RectTransform>(), nullptr);
+
+    SceneManager::LoadScene("Empty");
+    Frame();
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
 }
 
 TEST(LoadHooks, RunBeforeTheFirstSceneInTheirOrder) {

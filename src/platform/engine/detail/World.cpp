@@ -128,6 +128,8 @@ void EngineCore::UpdateHierarchy(GameObject& root, SceneData* rootScene) {
     for (GameObject* object : slept) {
         auto& components = A::Components(*object);
         for (std::size_t i = 0; i < components.size(); ++i) {
+            // An OnDisable may have made the object live again; its components keep what that gave them.
+            if (Live(*object)) break;
             if (auto* b = dynamic_cast<Behaviour*>(components[i].get())) {
                 StopRoutinesOf(*b);
                 Deactivate(*b);
@@ -138,7 +140,8 @@ void EngineCore::UpdateHierarchy(GameObject& root, SceneData* rootScene) {
         auto& components = A::Components(*object);
         for (std::size_t i = 0; i < components.size(); ++i) {
             if (batch_ > 0) {
-                batched_.push_back(components[i].get());
+                // Only behaviours wait: a transform may be replaced, and freed, before the batch ends.
+                if (auto* b = dynamic_cast<Behaviour*>(components[i].get())) batched_.push_back(b);
             } else {
                 Activate(*components[i]);
             }
@@ -149,7 +152,7 @@ void EngineCore::UpdateHierarchy(GameObject& root, SceneData* rootScene) {
 void EngineCore::OnComponentAdded(Component& component) {
     if (!Live(A::Object(component))) return;
     if (batch_ > 0) {
-        batched_.push_back(&component);
+        if (auto* b = dynamic_cast<Behaviour*>(&component)) batched_.push_back(b);
     } else {
         Activate(component);
     }
