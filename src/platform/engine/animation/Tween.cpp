@@ -98,7 +98,8 @@ struct TweenState {
             return;
         }
         for (auto& [begin, child] : children) {
-            if (begin > time) break;
+            // A callback inside may have killed the sequence: what follows does not play.
+            if (begin > time || killed) break;
             child->StartIfNeeded();
             const float local = std::min(time - begin, child->FullDuration());
             child->EvaluateNested(local);
@@ -127,19 +128,19 @@ struct TweenState {
         StartIfNeeded();
         if (duration <= 0) {
             EvaluateLoop(duration);
-            Complete();
+            if (!killed) Complete();
             return;
         }
         elapsed += dt;
         SkipManyLoops();
         while (elapsed >= duration) {
+            // The loop's end is shown before the next begins, so that its callbacks run.
+            EvaluateLoop(loopType == LoopType::Yoyo && loop % 2 == 1 ? 0 : duration);
+            if (killed) return;
             if (loops >= 0 && loop + 1 >= loops) {
-                EvaluateLoop(loopType == LoopType::Yoyo && loop % 2 == 1 ? 0 : duration);
                 Complete();
                 return;
             }
-            // The loop's end is shown before the next begins, so that its callbacks run.
-            EvaluateLoop(loopType == LoopType::Yoyo && loop % 2 == 1 ? 0 : duration);
             elapsed -= duration;
             ++loop;
             NewLoop();
@@ -163,11 +164,14 @@ struct TweenState {
 
     void End(bool complete) {
         if (killed || completed) return;
+        if (complete) {
+            StartIfNeeded();
+            EvaluateLoop(duration);
+            // Ended from a callback on the way.
+            if (killed || completed) return;
+        }
         killed = true;
-        if (!complete) return;
-        StartIfNeeded();
-        EvaluateLoop(duration);
-        Complete();
+        if (complete) Complete();
     }
 };
 
@@ -222,7 +226,7 @@ std::shared_ptr<TweenState> ValueTween(T* target, Value to, float duration, Get 
     auto state = std::make_shared<TweenState>();
     ObjectPtr<T> handle(target);
     state->target = ObjectPtr<Object>(target);
-    state->duration = std::max(duration, 0.0f);
+    state->duration = duration > 0 ? duration : 0.0f;
     auto from = std::make_shared<Value>();
     state->start = [handle, from, get] {
         if (T* t = handle.get()) *from = get(*t);
@@ -273,7 +277,7 @@ Sequence& Sequence::Append(const Tween& tween) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
     auto gap = std::make_shared<detail::TweenState>();
-    gap->duration = std::max(seconds, 0.0f);
+    gap->duration = seconds > 0 ? seconds : 0.0f;
     gap->nested = true;
     if (state_) {
         state_->children.emplace_back(state_->duration, gap);
@@ -316,7 +320,9 @@ Sequence Tweens::NewSequence() {
 
 int Tweens::Kill(const Object* target, bool complete) {
     int killed = 0;
-    for (const auto& tween : detail::Current().tweens) {
+    // A completion callback may start tweens, which adds to the list.
+    const auto tweens = detail::Current().tweens;
+    for (const auto& tween : tweens) {
         if (tween->nested || tween->killed || tween->completed || !target || !tween->HasTarget(target)) continue;
         tween->End(complete);
         ++killed;

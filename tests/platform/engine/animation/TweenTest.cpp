@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,52 @@ TEST_F(TweenTest, KilledWithTheirTargetOrOnRequest) {
     c.Kill();
     Frame(2);
     EXPECT_EQ(other->transform()->localScale(), Vector3(3, 3, 3));
+}
+
+TEST_F(TweenTest, KilledFromTheirOwnCallbacks) {
+    // Completing tweens whose callbacks start more tweens of the same target.
+    std::vector<Tween> started;
+    for (int i = 0; i < 8; ++i) {
+        Tweens::Scale(rect, 2.0f, 1).OnComplete([&] {
+            for (int k = 0; k < 20; ++k) started.push_back(Tweens::Scale(rect, 1.0f, 1));
+        });
+    }
+    EXPECT_EQ(Tweens::Kill(rect, true), 8);
+    EXPECT_EQ(Tweens::activeCount(), 160);
+
+    // A sequence killed by a callback inside it moves nothing more and does not complete.
+    int completions = 0, loopCalls = 0;
+    Sequence sequence = Tweens::NewSequence();
+    sequence.AppendCallback([&] { sequence.Kill(); })
+        .Append(Tweens::Scale(object->transform(), 3.0f, 0.01f))
+        .OnComplete([&] { ++completions; });
+    Sequence looping = Tweens::NewSequence();
+    looping.Append(Tweens::Move(object->transform(), {5, 0, 0}, 0.1f))
+        .AppendCallback([&] {
+            ++loopCalls;
+            looping.Kill();
+        })
+        .SetLoops(-1);
+    Frame(0.5f);
+    Frame(0.5f);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(loopCalls, 1);
+    EXPECT_FALSE(sequence.IsActive());
+    EXPECT_FALSE(looping.IsActive());
+    EXPECT_EQ(object->transform()->localScale(), Vector3::one());
+    EXPECT_EQ(object->transform()->position(), Vector3(5, 0, 0));
+}
+
+TEST_F(TweenTest, ANonFiniteDurationEndsAtOnce) {
+    int completions = 0;
+    Tweens::Scale(object->transform(), 3.0f, std::nanf("")).OnComplete([&] { ++completions; });
+    Sequence sequence = Tweens::NewSequence();
+    sequence.AppendInterval(std::nanf("")).Append(Tweens::AnchorPos(rect, {10, 0}, 0.1f));
+    Frame(0.2f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(object->transform()->localScale(), Vector3(3, 3, 3));
+    EXPECT_FALSE(sequence.IsActive());
+    EXPECT_EQ(rect->anchoredPosition(), Vector2(10, 0));
 }
 
 TEST_F(TweenTest, ACallbackThatThrowsIsLogged) {
