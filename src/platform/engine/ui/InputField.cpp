@@ -87,6 +87,8 @@ void InputField::OnTextInput(std::string_view typed) {
     for (std::size_t pos = 0; pos < typed.size();) {
         const std::size_t start = pos;
         const char32_t c = DecodeUtf8(typed, pos);
+        // Bytes that make no valid character are dropped rather than kept in the text.
+        const bool malformed = c == 0xFFFD && pos - start == 1;
         if (c == U'\b') {
             // The last character goes, all its bytes.
             std::size_t last = 0;
@@ -100,7 +102,7 @@ void InputField::OnTextInput(std::string_view typed) {
             EventSystem::SetSelectedGameObject(nullptr);
             DeactivateInputField();
             return;
-        } else if (c >= 0x20 && c != 0x7F) {
+        } else if (c >= 0x20 && c != 0x7F && !malformed) {
             const std::string longer = text + std::string(typed.substr(start, pos - start));
             if (Truncate(longer, characterLimit_).size() == longer.size()) text = longer;
         }

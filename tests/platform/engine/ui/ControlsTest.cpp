@@ -76,6 +76,8 @@ TEST_F(ControlsTest, TypingGoesToTheFocusedFieldUpToTheLimit) {
     EXPECT_TRUE(ClickOn(field));
     EXPECT_TRUE(field->isFocused());
     EventSystem::SendText("ab");
+    // Stray bytes, an encoded surrogate, a cut-off character and control characters are not typed.
+    EventSystem::SendText("\xff\xed\xa0\x80\t\x1b\xc3");
     EventSystem::SendText("ç😀");
     EventSystem::SendText("😀x");
     EXPECT_EQ(field->text(), "abç😀");
