@@ -1,6 +1,7 @@
 #include "platform/engine/ui/ScrollRect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/RectMask2D.h"
@@ -23,12 +24,21 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
     const Vector2 current = content->anchoredPosition();
     if (!horizontal_) position.x = current.x;
     if (!vertical_) position.y = current.y;
-    if (position != current) content->SetAnchoredPosition(position);
-    const Vector2 offset = ClampOffset();
-    if (offset != Vector2::zero()) content->SetAnchoredPosition(content->anchoredPosition() + offset);
+    const Vector2 move = ClampMove(position - current);
+    if (move != Vector2::zero()) content->SetAnchoredPosition(current + move);
 }
 
-Vector2 ScrollRect::ClampOffset() const {
+namespace {
+
+// A move of any size (NaN none), finite through the transforms.
+float Bounded(float move) {
+    constexpr float kFarthest = 1e30f;
+    return std::isnan(move) ? 0.0f : std::clamp(move, -kFarthest, kFarthest);
+}
+
+}  // namespace
+
+Vector2 ScrollRect::ClampMove(Vector2 move) const {
     const RectTransform* content = content_.get();
     const RectTransform* view = viewport();
     if (!content) return {};
@@ -41,10 +51,16 @@ Vector2 ScrollRect::ClampOffset() const {
         min = Vector2::Min(min, p);
         max = Vector2::Max(max, p);
     }
-    Vector2 offset;
+    // The move in the viewport's space, from the space of the content's parent, where the anchored position lives.
+    const Transform* parent = content->parent();
+    const Vector3 worldMove = parent ? parent->TransformVector(Vector2(Bounded(move.x), Bounded(move.y)))
+                                     : Vector3(Bounded(move.x), Bounded(move.y), 0);
+    Vector2 clamped(view->InverseTransformVector(worldMove));
     for (int axis = 0; axis < 2; ++axis) {
+        if (!(axis == 0 ? horizontal_ : vertical_)) continue;
         float& lo = axis == 0 ? min.x : min.y;
         float& hi = axis == 0 ? max.x : max.y;
+        float& d = axis == 0 ? clamped.x : clamped.y;
         const float viewLo = axis == 0 ? viewRect.xMin() : viewRect.yMin();
         const float viewHi = axis == 0 ? viewRect.xMax() : viewRect.yMax();
         const float pivot = axis == 0 ? content->pivot().x : content->pivot().y;
@@ -53,20 +69,17 @@ Vector2 ScrollRect::ClampOffset() const {
             lo -= excess * pivot;
             hi += excess * (1 - pivot);
         }
-        float move = 0;
-        if (viewLo - lo < -0.001f) {
-            move = viewLo - lo;
-        } else if (viewHi - hi > 0.001f) {
-            move = viewHi - hi;
+        // Moved by d, the content must still cover the viewport: viewHi - hi <= d <= viewLo - lo.
+        if (d > viewLo - lo + 0.001f) {
+            d = viewLo - lo;
+        } else if (d < viewHi - hi - 0.001f) {
+            d = viewHi - hi;
         }
-        (axis == 0 ? offset.x : offset.y) = move;
     }
-    if (!horizontal_) offset.x = 0;
-    if (!vertical_) offset.y = 0;
-    // From the viewport's space to the space of the content's parent, where the anchored position lives.
-    const Vector3 world = view->TransformVector(offset);
-    const Transform* parent = content->parent();
-    return Vector2(parent ? parent->InverseTransformVector(world) : world);
+    const Vector3 world = view->TransformVector(clamped);
+    const Vector2 result(parent ? parent->InverseTransformVector(world) : world);
+    // A degenerate viewport or content (zero scale, NaN size) moves nothing.
+    return {std::isfinite(result.x) ? result.x : 0.0f, std::isfinite(result.y) ? result.y : 0.0f};
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
@@ -106,8 +119,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
 void ScrollRect::LateUpdate() {
     RectTransform* content = content_.get();
     if (!content) return;
-    const Vector2 offset = ClampOffset();
-    if (offset != Vector2::zero()) content->SetAnchoredPosition(content->anchoredPosition() + offset);
+    const Vector2 move = ClampMove({});
+    if (move != Vector2::zero()) content->SetAnchoredPosition(content->anchoredPosition() + move);
 }
 
 }  // namespace Platform

@@ -52,8 +52,9 @@ protected:
     void LateUpdate() override;
 
 private:
-    // How far the content must move, in its parent's space, to cover the viewport.
-    Vector2 ClampOffset() const;
+    // The move of the content, in its parent's space, limited so that the content covers the viewport after it (with
+    // no move asked: how far it must move to cover it).
+    Vector2 ClampMove(Vector2 move) const;
 
     ObjectPtr<RectTransform> content_;
     ObjectPtr<RectTransform> viewport_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,23 @@ TEST_F(ScrollTest, DraggingScrollsAndTakesTheClickAway) {
     scroll->SetContentAnchoredPosition({0, 150});
     ClickAt(540, 1190);
     EXPECT_EQ(rowClicks, 1);
+}
+
+TEST_F(ScrollTest, FarAndNaNMovesStayInRange) {
+    const float far = 1e30f, infinity = Mathf::Infinity, nan = std::nanf("");
+    struct Step {
+        float to;
+        float offset;
+    };
+    const Step steps[] = {{far, 1550}, {nan, 1550}, {-infinity, 0}, {infinity, 1550}, {-far, 0}};
+    for (const auto& step : steps) {
+        scroll->SetContentAnchoredPosition({0, step.to});
+        EXPECT_FLOAT_EQ(offset(), step.offset) << step.to;
+    }
+    content->SetSizeDelta({0, far});
+    EventSystem::PointerMove({540, 960});
+    EventSystem::Scroll({0, -1});
+    EXPECT_FLOAT_EQ(offset(), 40);
 }
 
 TEST_F(ScrollTest, ShrinkingContentIsClampedOnTheNextFrame) {
