@@ -270,6 +270,14 @@ TEST(RenderPixelsTest, UiImagesFillRotateSliceAndGrey) {
          {40, 50},
          {60, 50},
          Color::red()},
+        // Edges far beyond the screen (a scroll view's content) clip at the screen's edges.
+        {"clipped far beyond the screen",
+         make([](UiImage& i) {
+             i.clip = Rect{0, -1e10f, 50, 2e10f};
+         }),
+         {40, 50},
+         {60, 50},
+         Color::red()},
     };
     auto renderer = Offscreen({100, 100});
     for (const auto& c : cases) {

@@ -187,10 +187,16 @@ Color32 ItemColor(Color color, bool grayscale) {
 }  // namespace
 
 std::optional<ClipRect> ToClipRect(const Rect& rect, PixelSize screen) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(rect.xMin())));
-    const int x1 = std::min(screen.width, static_cast<int>(std::ceil(rect.xMax())));
-    const int top = std::max(0, screen.height - static_cast<int>(std::ceil(rect.yMax())));
-    const int bottom = std::min(screen.height, screen.height - static_cast<int>(std::floor(rect.yMin())));
+    // Clamped to the screen before the cast: a huge or infinite edge does not fit an int. NaN clips everything.
+    const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    const auto edge = [](float v, float limit) { return static_cast<int>(std::clamp(v, 0.0f, limit)); };
+    if (std::isnan(rect.xMin()) || std::isnan(rect.xMax()) || std::isnan(rect.yMin()) || std::isnan(rect.yMax())) {
+        return std::nullopt;
+    }
+    const int x0 = edge(std::floor(rect.xMin()), w);
+    const int x1 = edge(std::ceil(rect.xMax()), w);
+    const int top = edge(h - std::ceil(rect.yMax()), h);
+    const int bottom = edge(h - std::floor(rect.yMin()), h);
     if (x1 <= x0 || bottom <= top) return std::nullopt;
     return ClipRect{x0, top, x1 - x0, bottom - top};
 }
