@@ -13,6 +13,9 @@ namespace Platform {
 
 namespace {
 
+// The largest float below INT_MAX.
+constexpr float kLargestFontSize = 2147483520.0f;
+
 struct Piece {
     int span = 0;
     std::string text;
@@ -160,8 +163,9 @@ TextBase::Layout TextBase::Build(const Render::IFontMetrics& metrics, const Rect
     std::vector<Render::FontSpec> fonts;
     for (const TextSpan& span : markup.spans) {
         const bool bold = span.bold || fontStyle_ == FontStyle::Bold;
-        fonts.push_back(
-            {std::max(1, static_cast<int>(std::lround(span.size))), bold ? FontStyle::Bold : FontStyle::Normal});
+        // A size beyond an int (from markup such as <size=1e20>) is the largest one rather than a wrapped value.
+        const float size = std::min(span.size, kLargestFontSize);
+        fonts.push_back({std::max(1, static_cast<int>(std::lround(size))), bold ? FontStyle::Bold : FontStyle::Normal});
     }
     const std::vector<Line> lines = LineBreaker(metrics, fonts, wrap ? rect.width : 0).Break(markup.spans);
 

@@ -175,6 +175,11 @@ TEST_F(TextLabelTest, RunsKeepTheirStylesAndShareABaseline) {
     EXPECT_FLOAT_EQ(label->preferredWidth(), 20 + 40 + 10);
 }
 
+TEST_F(TextLabelTest, SizesBeyondAnIntAreTheLargest) {
+    RichText* label = MakeLabel<RichText>({400, 100}, "<size=3e9>a</size><size=1e38>b");
+    for (const auto& run : label->runs()) EXPECT_EQ(run.font.size, 2147483520) << run.text;
+}
+
 TEST_F(TextLabelTest, PlainTextShowsTagsWhenRichTextIsOff) {
     Text* label = MakeLabel<Text>({400, 100}, "<b>x</b>");
     EXPECT_EQ(RunTexts(*label), (std::vector<std::string>{"x"}));
