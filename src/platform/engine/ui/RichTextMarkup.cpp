@@ -28,9 +28,11 @@ public:
     Parser(float baseSize, bool readLinks) : readLinks_(readLinks) { sizes_.push_back(baseSize); }
 
     RichTextMarkup Run(std::string_view text) {
+        // The next '>' serves every '<' before it, so a text of many '<' is read once rather than once per '<'.
+        std::size_t close = 0;
         for (std::size_t i = 0; i < text.size();) {
             if (text[i] == '<') {
-                const std::size_t close = text.find('>', i + 1);
+                if (close <= i) close = text.find('>', i + 1);
                 if (close != std::string_view::npos) {
                     const std::string_view tag = text.substr(i + 1, close - i - 1);
                     if (tag.find('<') == std::string_view::npos && Apply(tag)) {
