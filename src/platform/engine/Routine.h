@@ -52,10 +52,15 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds = 0;
 };
+// Not aggregates: GCC 12 destroys a brace-initialized aggregate operand of co_await twice when the routine resumes.
+// For the same reason a predicate that captures by value something with a destructor (a handle, a shared pointer)
+// is made before the co_await, not written inside it:  auto ready = [handle] {...};  co_await WaitUntil{ready};
 struct WaitUntil {
+    WaitUntil(std::function<bool()> predicate) : predicate(std::move(predicate)) {}  // NOLINT: WaitUntil{lambda}
     std::function<bool()> predicate;
 };
 struct WaitWhile {
+    WaitWhile(std::function<bool()> predicate) : predicate(std::move(predicate)) {}  // NOLINT: WaitWhile{lambda}
     std::function<bool()> predicate;
 };
 

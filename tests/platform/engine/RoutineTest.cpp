@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/base/Exception.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -58,6 +60,24 @@ TEST_F(RoutineTest, WaitsEndInTheRightFrame) {
         headless.Frames(4, 0.25f);
         EXPECT_EQ(log, (std::vector<std::string>{"begin 0", "resumed " + std::to_string(c.frame)})) << c.name;
     }
+}
+
+Routine WaitForToken(std::shared_ptr<int> token) {
+    auto ready = [token] { return *token > 0; };
+    co_await WaitUntil{ready};
+    auto busy = [token] { return *token < 2; };
+    co_await WaitWhile{busy};
+}
+
+TEST_F(RoutineTest, APredicateHoldingAnOwnerIsReleasedOnceItsWaitEnds) {
+    auto token = std::make_shared<int>(0);
+    NewHost()->StartCoroutine(WaitForToken(token));
+    Frame();
+    *token = 1;
+    Frame();
+    *token = 2;
+    Frame();
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 Routine Count(std::vector<std::string>* trace, const char* tag) {
