@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -107,7 +108,8 @@ int DesktopNotificationService::Send(const Notification& notification, std::stri
     if (std::none_of(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channelId; })) {
         throw ArgumentException("No notification channel \"" + std::string(channelId) + "\"");
     }
-    const int id = ++lastId_;
+    const int id = NextId();
+    lastId_ = std::max(lastId_, id);
     scheduled_.push_back(DeviceNotification{id, std::string(channelId), notification});
     Save();
     Log("Notification " + std::to_string(id) + " scheduled on channel " + std::string(channelId) + " for " +
@@ -170,22 +172,98 @@ void DesktopNotificationService::Load() {
         Log("Notifications could not be read from " + path.string() + ", starting with none");
         return;
     }
-    StoredState state;
+    boost::json::value json;
     try {
-        state = Json::FromJson<StoredState>(text.str());
+        json = Json::Parse(text.str());
     } catch (const std::exception& e) {
         Log("Notifications could not be read from " + path.string() + ", starting with none: " + e.what());
         return;
     }
-    // A hand-edited file must not make ids be given twice.
-    for (const auto* list : {&state.scheduled, &state.displayed}) {
-        for (const auto& n : *list) state.lastId = std::max(state.lastId, n.id);
+    const auto* object = json.if_object();
+    if (object == nullptr) {
+        Log("Notifications could not be read from " + path.string() + ", starting with none");
+        return;
     }
-    lastId_ = state.lastId;
-    channels_ = std::move(state.channels);
-    scheduled_ = std::move(state.scheduled);
-    displayed_ = std::move(state.displayed);
-    shownLast_ = std::move(state.shownLast);
+    // A damaged or hand-edited entry is left out alone; the others are kept.
+    const auto skipped = [&](std::string_view what, const std::exception& e) {
+        Log("Notifications: an entry of " + std::string(what) + " in " + path.string() + " is left out: " + e.what());
+    };
+    const auto each = [&](std::string_view key, const auto& read) {
+        const auto* list = object->if_contains(key);
+        if (list == nullptr || list->is_null()) return;
+        if (!list->is_array()) {
+            Log("Notifications: " + std::string(key) + " in " + path.string() + " is not a list and is left out");
+            return;
+        }
+        for (const auto& entry : list->get_array()) {
+            try {
+                read(entry);
+            } catch (const std::exception& e) {
+                skipped(key, e);
+            }
+        }
+    };
+    int lastId = 0;
+    if (const auto* value = object->if_contains("lastId")) {
+        try {
+            lastId = std::max(0, Json::FromValue<int>(*value));
+        } catch (const std::exception& e) {
+            skipped("lastId", e);
+        }
+    }
+    std::vector<NotificationChannel> channels;
+    each("channels", [&](const boost::json::value& entry) {
+        auto channel = Json::FromValue<NotificationChannel>(entry);
+        if (std::none_of(channels.begin(), channels.end(), [&](const auto& c) { return c.id == channel.id; })) {
+            channels.push_back(std::move(channel));
+        }
+    });
+    // Ids stay unique and positive, so that Cancel and the next Send never mix two notifications up.
+    std::vector<DeviceNotification> scheduled;
+    std::vector<DeviceNotification> displayed;
+    const auto known = [&](int id) {
+        const auto hasId = [id](const DeviceNotification& n) { return n.id == id; };
+        return std::any_of(scheduled.begin(), scheduled.end(), hasId) ||
+               std::any_of(displayed.begin(), displayed.end(), hasId);
+    };
+    const auto into = [&](std::vector<DeviceNotification>& list) {
+        return [&](const boost::json::value& entry) {
+            auto n = Json::FromValue<DeviceNotification>(entry);
+            if (n.id <= 0 || known(n.id)) throw InvalidOperationException("id " + std::to_string(n.id) + " is not new");
+            lastId = std::max(lastId, n.id);
+            list.push_back(std::move(n));
+        };
+    };
+    each("scheduled", into(scheduled));
+    each("displayed", into(displayed));
+    std::optional<NotificationIntent> shownLast;
+    if (const auto* value = object->if_contains("shownLast")) {
+        try {
+            shownLast = Json::FromValue<std::optional<NotificationIntent>>(*value);
+        } catch (const std::exception& e) {
+            skipped("shownLast", e);
+        }
+    }
+    lastId_ = lastId;
+    channels_ = std::move(channels);
+    scheduled_ = std::move(scheduled);
+    displayed_ = std::move(displayed);
+    shownLast_ = std::move(shownLast);
+}
+
+int DesktopNotificationService::NextId() const {
+    if (lastId_ < std::numeric_limits<int>::max()) return lastId_ + 1;
+    // Past the largest id, the smallest one not held now.
+    std::vector<int> held;
+    for (const auto* list : {&scheduled_, &displayed_}) {
+        for (const auto& n : *list) held.push_back(n.id);
+    }
+    std::sort(held.begin(), held.end());
+    int id = 1;
+    for (const int h : held) {
+        if (h == id) ++id;
+    }
+    return id;
 }
 
 void DesktopNotificationService::Save() {

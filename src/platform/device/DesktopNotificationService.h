@@ -59,6 +59,7 @@ private:
     void Log(std::string_view line) const;
     void Load();
     void Save();
+    int NextId() const;
 
     DesktopNotificationOptions options_;
     bool initialized_ = false;

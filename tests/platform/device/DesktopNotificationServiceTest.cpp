@@ -207,6 +207,27 @@ TEST_F(DesktopNotificationServiceTest, AnUnreadableFileGivesAnEmptyStartAndIsRep
     EXPECT_EQ(Ids(rerun->Scheduled()), std::vector<int>{id});
 }
 
+TEST_F(DesktopNotificationServiceTest, AHandEditedFileKeepsEveryEntryThatStillReads) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / DesktopNotificationService::kFileName)
+        << R"({"lastId":"x","channels":[{"id":"main"},{"id":7},{"id":"main","name":"again"}],)"
+        << R"("scheduled":[{"id":2147483647,"channelId":"main","notification":{"title":"max"}},)"
+        << R"({"id":99999999999,"channelId":"main"},{"id":"3"},{"id":5,"channelId":"main"},)"
+        << R"({"id":5,"channelId":"main"},{"id":-1,"channelId":"main"}],)"
+        << R"("displayed":[{"id":5,"channelId":"main"},{"id":1,"channelId":"main"}],"shownLast":7})";
+    DesktopNotificationService service(Options(folder, [this] { return now; }));
+    service.Initialize();
+    ASSERT_EQ(service.Channels().size(), 1u);
+    EXPECT_EQ(Ids(service.Scheduled()), (std::vector<int>{2147483647, 5}));
+    EXPECT_EQ(Ids(service.Displayed()), std::vector<int>{1});
+
+    const int next = service.Send(Note("a", kStart + 5), "main");
+    EXPECT_EQ(next, 2);
+    EXPECT_EQ(service.Send(Note("b", kStart + 5), "main"), 3);
+    service.Cancel(5);
+    EXPECT_EQ(Ids(service.Scheduled()), (std::vector<int>{2147483647, 2, 3}));
+}
+
 TEST_F(DesktopNotificationServiceTest, WithoutAFolderNothingOutlivesTheRun) {
     Run(false)->Send(Note("a", kStart), "main");
     EXPECT_TRUE(Run(false)->Scheduled().empty());
