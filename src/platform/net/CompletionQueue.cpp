@@ -14,12 +14,19 @@ std::size_t CompletionQueue::Drain() {
         std::function<void()> work;
         {
             std::lock_guard lock(mutex_);
+            // The work may have cleared the queue.
+            if (items_.empty()) break;
             work = std::move(items_.front());
             items_.pop_front();
         }
         work();
     }
     return ran;
+}
+
+void CompletionQueue::Clear() {
+    std::lock_guard lock(mutex_);
+    items_.clear();
 }
 
 std::size_t CompletionQueue::Size() const {

@@ -20,6 +20,9 @@ public:
     // the items after it stay queued. Returns how many items ran.
     std::size_t Drain();
 
+    // Drops the queued work; a Drain running stops after its current item.
+    void Clear();
+
     std::size_t Size() const;
 
 private:

@@ -301,7 +301,10 @@ CurlHttpClient::CurlHttpClient(HttpClientOptions options) {
     worker_->Start();
 }
 
-CurlHttpClient::~CurlHttpClient() { worker_->Stop(); }
+CurlHttpClient::~CurlHttpClient() {
+    worker_->Stop();
+    worker_->completions.Clear();
+}
 
 std::shared_ptr<WebRequest> CurlHttpClient::Send(Request request, Completion onComplete) {
     CheckHeaders(request);
@@ -312,6 +315,10 @@ std::shared_ptr<WebRequest> CurlHttpClient::Send(Request request, Completion onC
     return webRequest;
 }
 
-std::size_t CurlHttpClient::Drain() { return worker_->completions.Drain(); }
+std::size_t CurlHttpClient::Drain() {
+    // A completion may destroy this client; the queue must outlive the drain.
+    const auto worker = worker_;
+    return worker->completions.Drain();
+}
 
 }  // namespace Platform::Net

@@ -344,5 +344,19 @@ TEST_F(CurlHttpClientTest, AClientGoneWithRequestsRunningCompletesNothing) {
     EXPECT_FALSE(request->isDone());
 }
 
+TEST_F(CurlHttpClientTest, AClientDestroyedByACompletionRunsNoMoreOfThem) {
+    int completions = 0;
+    const auto destroy = [&](const WebRequest&) {
+        ++completions;
+        client.reset();
+    };
+    const auto first = client->Send(Request::Get(server.Url("/text")), destroy);
+    const auto second = client->Send(Request::Get(server.Url("/text")), destroy);
+    ASSERT_TRUE(WaitUntil([&] { return first->downloadedBytes() == 5 && second->downloadedBytes() == 5; }));
+    std::this_thread::sleep_for(5ms);
+    client->Drain();
+    EXPECT_EQ(completions, 1);
+}
+
 }  // namespace
 }  // namespace Platform::Net
