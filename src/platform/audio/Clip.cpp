@@ -8,12 +8,10 @@
 
 namespace Platform::Audio {
 
-Clip::Clip(std::string name, std::vector<float> samples, int frequency)
-    : name_(std::move(name)), data_(std::move(samples)), frequency_(frequency) {
-    if (frequency <= 0) throw ArgumentOutOfRangeException("a clip needs a positive sample rate");
-}
-
 namespace {
+
+// A damaged sample (NaN) is silence, so that it cannot poison the whole mix.
+float Bounded(float sample) { return std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f); }
 
 float Gain(const Envelope& e, float t, float duration) {
     float attack = std::max(0.0f, e.attack);
@@ -82,10 +80,17 @@ void AddLayer(const SynthLayer& layer, int sampleRate, std::vector<float>& out) 
 
 }  // namespace
 
+Clip::Clip(std::string name, std::vector<float> samples, int frequency)
+    : name_(std::move(name)), data_(std::move(samples)), frequency_(frequency) {
+    if (frequency <= 0) throw ArgumentOutOfRangeException("a clip needs a positive sample rate");
+    for (float& s : data_) s = Bounded(s);
+}
+
 std::vector<float> Synthesize(std::span<const SynthLayer> layers, int sampleRate) {
     std::size_t total = 0;
     for (const SynthLayer& layer : layers) {
-        if (!(layer.duration >= 0 && layer.delay >= 0 && layer.frequency >= 0 && layer.endFrequency >= 0)) {
+        const auto valid = [](float value) { return std::isfinite(value) && value >= 0; };
+        if (!(valid(layer.duration) && valid(layer.delay) && valid(layer.frequency) && valid(layer.endFrequency))) {
             throw ArgumentOutOfRangeException("a sound layer needs non-negative times and frequencies");
         }
         total = std::max(total, static_cast<std::size_t>(std::lround(layer.delay * sampleRate)) +
@@ -93,7 +98,7 @@ std::vector<float> Synthesize(std::span<const SynthLayer> layers, int sampleRate
     }
     std::vector<float> out(total, 0.0f);
     for (const SynthLayer& layer : layers) AddLayer(layer, sampleRate, out);
-    for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+    for (float& s : out) s = Bounded(s);
     return out;
 }
 

@@ -15,7 +15,7 @@ inline constexpr int kSampleRate = 44100;
 
 class Clip {
 public:
-    // Samples in [-1, 1] at `frequency` per second.
+    // Samples at `frequency` per second, clamped to [-1, 1]; NaN becomes 0.
     Clip(std::string name, std::vector<float> samples, int frequency = kSampleRate);
 
     const std::string& name() const { return name_; }
@@ -59,7 +59,8 @@ struct SynthLayer {
 };
 
 // The layers added together and clamped to [-1, 1]; as long as the latest layer ends. Throws
-// ArgumentOutOfRangeException for a negative duration, delay or frequency.
+// ArgumentOutOfRangeException for a negative or infinite duration, delay or frequency. A NaN volume or
+// envelope gives silence.
 std::vector<float> Synthesize(std::span<const SynthLayer> layers, int sampleRate = kSampleRate);
 std::shared_ptr<const Clip> SynthesizeClip(std::string name, std::span<const SynthLayer> layers);
 

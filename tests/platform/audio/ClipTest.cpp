@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Platform::Audio {
 namespace {
@@ -73,8 +74,20 @@ TEST(SynthesizeTest, LayersStartAtTheirDelayAndNoiseRepeatsBySeed) {
     EXPECT_EQ(rough[10], rough[60]);
     EXPECT_NE(rough[50], rough[150]);
 
-    const SynthLayer bad{.duration = -1};
-    EXPECT_THROW(Synthesize(std::span(&bad, 1)), ArgumentOutOfRangeException);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    for (const SynthLayer bad : {SynthLayer{.duration = -1}, SynthLayer{.duration = kInfinity},
+                                 SynthLayer{.delay = kInfinity}, SynthLayer{.endFrequency = kInfinity}}) {
+        EXPECT_THROW(Synthesize(std::span(&bad, 1)), ArgumentOutOfRangeException);
+    }
+}
+
+TEST(SynthesizeTest, DamagedSamplesAreSilence) {
+    const SynthLayer layer{.volume = std::numeric_limits<float>::quiet_NaN()};
+    const std::vector<float> silent = Synthesize(std::span(&layer, 1));
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float s) { return s == 0; }));
+    const Clip clip("damaged",
+                    {std::numeric_limits<float>::quiet_NaN(), 2.0f, -std::numeric_limits<float>::infinity()});
+    EXPECT_EQ(clip.data(), (std::vector<float>{0.0f, 1.0f, -1.0f}));
 }
 
 }  // namespace
