@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ui/Image.h"
+#include "support/Loggers.h"
 #include "ui/windows/WindowTemplate.h"
 #include "ui/windows/WindowsManager.h"
 #include "ui/windows/WindowsManagerTemplate.h"
@@ -35,13 +36,7 @@ constexpr float kFrame = 1.0f / 60;
 template <int N>
 class BenchPopUp : public Window {};
 
-class QuietLogger : public ILogger {
-public:
-    void Log(std::string_view) override {}
-    void LogError(std::string_view) override {}
-    void LogWarning(std::string_view) override {}
-    void LogException(const std::exception_ptr&) override {}
-};
+using QuietLogger = TestSupport::SilentLogger;
 
 class BenchApp : public App<BenchApp> {};
 

@@ -11,6 +11,7 @@
 #include "platform/base/TypeName.h"
 #include "support/HeadlessEngine.h"
 #include "support/ListModuleFactory.h"
+#include "support/Loggers.h"
 
 #include <deque>
 #include <functional>
@@ -32,18 +33,7 @@ protected:
     void OnInit() override { ++onInitCalls; }
 };
 
-// Keeps every line as "Level: text"; exceptions as "Exception: message".
-class RecordingLogger : public ILogger {
-public:
-    std::vector<std::string> lines;
-    void Log(std::string_view message) override { lines.push_back("Log: " + std::string(message)); }
-    void LogError(std::string_view message) override { lines.push_back("Error: " + std::string(message)); }
-    void LogWarning(std::string_view message) override { lines.push_back("Warning: " + std::string(message)); }
-    void LogException(const std::exception_ptr& exception) override {
-        lines.push_back("Exception: " + Platform::Describe(exception).message);
-    }
-    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-};
+using RecordingLogger = TestSupport::RecordingLogger;
 
 using TestFactory = TestSupport::ListModuleFactory;
 

@@ -10,23 +10,14 @@
 #include "core/app/ILogger.h"
 #include "core/services/ILocalizationManager.h"
 #include "platform/engine/Application.h"
+#include "support/Loggers.h"
 #include "support/ScriptedAdsManager.h"
 
 namespace StockTesting {
 
 class StockApp : public App<StockApp> {};
 
-// Keeps every line as "Level: text".
-class RecordingLogger : public ILogger {
-public:
-    Strings lines;
-    void Log(std::string_view message) override { lines.push_back("Log: " + std::string(message)); }
-    void LogError(std::string_view message) override { lines.push_back("Error: " + std::string(message)); }
-    void LogWarning(std::string_view message) override { lines.push_back("Warning: " + std::string(message)); }
-    void LogException(const std::exception_ptr& exception) override {
-        lines.push_back("Exception: " + Platform::Describe(exception).message);
-    }
-};
+using RecordingLogger = TestSupport::RecordingLogger;
 
 class StockFactory : public WindowModules {
 public:

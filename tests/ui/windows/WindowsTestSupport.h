@@ -25,6 +25,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
+#include "support/Loggers.h"
 #include "support/UiTest.h"
 #include "ui/windows/TopBar.h"
 #include "ui/windows/Window.h"
@@ -100,17 +101,7 @@ class AskText : public RecordedArgsWindow<WindowWithArgsAndResult<std::string, s
 class Unknown : public RecordedWindow<WindowWithResult<int>> {};
 class UnknownBool : public RecordedWindow<WindowWithResult<bool>> {};
 
-// Keeps every line as "Level: text".
-class RecordingLogger : public ILogger {
-public:
-    Strings lines;
-    void Log(std::string_view message) override { lines.push_back("Log: " + std::string(message)); }
-    void LogError(std::string_view message) override { lines.push_back("Error: " + std::string(message)); }
-    void LogWarning(std::string_view message) override { lines.push_back("Warning: " + std::string(message)); }
-    void LogException(const std::exception_ptr& exception) override {
-        lines.push_back("Exception: " + Platform::Describe(exception).message);
-    }
-};
+using RecordingLogger = TestSupport::RecordingLogger;
 
 class WindowsTestApp : public App<WindowsTestApp> {};
 
