@@ -245,7 +245,10 @@ public:
     // Done only: the value, moved out, or the failure rethrown.
     Value Result() { return state_->Take(); }
 
+    // Not an aggregate: GCC 12 destroys a brace-initialized aggregate awaiter twice when the coroutine resumes.
     struct Awaiter {
+        explicit Awaiter(std::shared_ptr<detail::TaskState<T>> awaited) : state(std::move(awaited)) {}
+
         std::shared_ptr<detail::TaskState<T>> state;
         // While suspended the awaiter does not own the state: the operation's owners do, and the resumption that
         // its completion posts. So an operation that can never end is freed, and the waiting coroutine with it.
@@ -279,8 +282,8 @@ public:
             }
         }
     };
-    Awaiter operator co_await() && { return Awaiter{std::move(state_)}; }
-    Awaiter operator co_await() & { return Awaiter{state_}; }
+    Awaiter operator co_await() && { return Awaiter(std::move(state_)); }
+    Awaiter operator co_await() & { return Awaiter(state_); }
 
 private:
     friend struct detail::TaskPromise<T>;

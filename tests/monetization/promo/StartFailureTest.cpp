@@ -18,6 +18,8 @@ struct FailureCase {
     std::string reason;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class StartFailureTest : public PromoTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StartFailureTest, LeavesTheBlockHiddenWithOneErrorLineAndDownloadsNothing) {

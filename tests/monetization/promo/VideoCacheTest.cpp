@@ -31,6 +31,8 @@ std::string WithHash(std::string text, const std::string& hash) {
     return text;
 }
 
+void PrintTo(const CacheCase& c, std::ostream* out) { *out << c.name; }
+
 class VideoCacheTest : public PromoTest, public ::testing::WithParamInterface<CacheCase> {
 protected:
     std::string Content(const std::string& name) {
