@@ -83,6 +83,9 @@ IPromise<> IPromise<T>::Then(S&& onSuccess, E&& onError) const {
     using detail::Hold;
 
     auto* const source = Core();
+    // A settled source runs onSuccess or onError inside this call, and they may drop the source's last handle:
+    // the source must stay out of its pool until the last registration below is done.
+    const IPromise keep = source->State() == PromiseState::Pending ? IPromise() : *this;
     auto next = Promise<>::Create();
     // The Done callback holds next; the other two reach it through that hold, since a promise releases its
     // three lists together.
