@@ -146,22 +146,24 @@ IPromise<T> Promise<T>::Rejected(std::exception_ptr exception) {
 
 template <class T>
 void Promise<T>::Resolve(T result, bool waitForMainThread) const {
+    auto* const core = this->Core();
     if (waitForMainThread && !detail::IsOnMainThread()) {
         detail::PostToMainThread(
             [self = *this, result = std::move(result)]() mutable { self.Resolve(std::move(result), false); });
         return;
     }
-    this->Core()->Resolve(std::move(result), detail::Hold::Call);
+    core->Resolve(std::move(result), detail::Hold::Call);
 }
 
 template <class T>
 void Promise<T>::Reject(std::exception_ptr exception, bool waitForMainThread) const {
+    auto* const core = this->Core();
     if (waitForMainThread && !detail::IsOnMainThread()) {
         detail::PostToMainThread(
             [self = *this, exception = std::move(exception)]() mutable { self.Reject(std::move(exception), false); });
         return;
     }
-    this->Core()->Reject(std::move(exception), detail::Hold::Call);
+    core->Reject(std::move(exception), detail::Hold::Call);
 }
 
 template <class T>
@@ -219,6 +221,8 @@ inline void Promise<void>::Reject(std::exception_ptr exception, bool waitForMain
 }
 
 inline void Promise<void>::ResolveOnMainThread() const {
+    // An empty handle is caught here rather than later on the main thread.
+    Core();
     detail::PostToMainThread([self = *this] { self.Resolve(); });
 }
 
