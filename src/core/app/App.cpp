@@ -18,6 +18,7 @@ struct Statics {
     Promise<> initPromise = Promise<>::Create();
     std::map<AppState, std::vector<std::function<void()>>> awaitingActions;
     std::vector<void (*)()> appResets;
+    std::uint64_t run = 0;
 };
 
 // Never destroyed: the ready promise must not go back to its pool after the pools are gone.
@@ -48,6 +49,8 @@ AppState App<void>::State() { return Shared().state; }
 IApp* App<void>::Core() { return Shared().core; }
 
 IPromise<> App<void>::InitPromise() { return Shared().initPromise; }
+
+std::uint64_t App<void>::Run() { return Shared().run; }
 
 bool App<void>::Initialized() {
     const Promise<>& ready = Shared().initPromise;
@@ -96,10 +99,12 @@ void App<void>::EndApplication() {
 App<void>::App() {
     Shared().core = this;
     Shared().state = AppState::Loading;
+    ++Shared().run;
 }
 
 App<void>::~App() {
     if (Shared().core == this) Shared().core = nullptr;
+    ++Shared().run;
 }
 
 // Every call that runs code of the modules or of their watchers (hooks, factories, promise settlements, waiting

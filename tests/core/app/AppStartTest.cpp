@@ -283,6 +283,19 @@ TEST_F(AppTest, CachedGettersReportAMissingModuleUntilOneIsCreated) {
     EXPECT_EQ(Lines().size(), 2u);
 }
 
+TEST_F(AppTest, ALinkFindsTheModuleOfTheCurrentRunOnly) {
+    factory.Add<First, IFirst>();
+    Create();
+    const ModuleLink& link = *factory.GetModuleLinks()[0];
+    IFirst* first = link.GetModule<IFirst>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, TestApp::Main().GetModule<IFirst>());
+    TestApp::Unload();
+    EXPECT_EQ(link.GetModule<IFirst>(), nullptr);
+    Create();
+    EXPECT_EQ(link.GetModule<IFirst>(), TestApp::Main().GetModule<IFirst>());
+}
+
 TEST_F(AppTest, CreatingFromAMissingLinkIsRejected) {
     Create();
     const auto created = TestApp::Main().CreateModule(nullptr);
