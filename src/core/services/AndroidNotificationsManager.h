@@ -49,7 +49,8 @@ public:
     using DependsOnModules = ModuleList<ILocalizationManager, ISerializator>;
     using Configurable = NotificationsConfig;
 
-    explicit AndroidNotificationsManager(ModuleConfigLink config = {});
+    // Only from its configuration: a slot without one is a module that cannot be made.
+    explicit AndroidNotificationsManager(ModuleConfigLink config);
 
     void Schedule(const ILink& notificationLink, std::int64_t secondsDelay, std::string_view extraId = {}) override;
     void ScheduleDefault(std::string_view titleKey, std::string_view messageKey, std::int64_t secondsDelay,

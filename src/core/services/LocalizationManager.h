@@ -37,13 +37,15 @@ class LocalizationManager : public Module, public virtual ILocalizationManager {
 public:
     using DependsOnModules = ModuleList<INetworkManager, ISerializator>;
     using Configurable = LocalizationConfig;
+    static constexpr bool DefaultModule = true;
 
     // The built-in table's resource path.
     static constexpr std::string_view fileName = "localization";
     // The cached table's file name in the data folder.
     static constexpr std::string_view kCacheFileName = "localization.csv";
 
-    explicit LocalizationManager(ModuleConfigLink config = {});
+    // Only from its configuration: a slot without one is a module that cannot be made.
+    explicit LocalizationManager(ModuleConfigLink config);
 
     using ILocalizationManager::GetText;
     std::vector<LanguageId> GetAvailableLanguages() override;

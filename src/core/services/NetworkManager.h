@@ -23,6 +23,9 @@ namespace OrvaneFramework {
 // settle nothing. Downloaded textures are kept by exact address for the module's life, with no limit.
 class NetworkManager : public BehaviourModule, public virtual INetworkManager {
 public:
+    static constexpr bool DefaultModule = true;
+    static constexpr bool DisallowCustomModuleBehaviours = true;
+
     NetworkManager() = default;
     // A copy starts with an empty texture cache.
     NetworkManager(const NetworkManager& other) : BehaviourModule(other) {}

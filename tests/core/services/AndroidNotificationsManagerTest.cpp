@@ -54,7 +54,9 @@ protected:
         Serve("Tests/NotificationsConfig", &config);
         ProvideText("localization", kTexts);
         factory.Add<JsonSerializator, ISerializator>();
-        factory.Add<LocalizationManager, ILocalizationManager>();
+        Provide("Tests/LocalizationConfig", LocalizationConfig{});
+        factory.Add(ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>(), {},
+                                                             ModuleConfigLink("Tests/LocalizationConfig")));
         factory.Add(ModuleLink::Create<INotificationsManager>(ModuleRegistry::Class<AndroidNotificationsManager>(), {},
                                                               ModuleConfigLink("Tests/NotificationsConfig")));
     }
