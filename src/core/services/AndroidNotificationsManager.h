@@ -68,7 +68,7 @@ private:
     ILocalizationManager& Local() const;
     NotificationsCache& Cache();
     void StoreCache();
-    // The fire time in unix seconds, or nothing when scheduling is off.
+    // The fire time in unix seconds, at the latest the last second of the date range; nothing when scheduling is off.
     std::optional<std::int64_t> CanSchedule(std::int64_t secondsDelay);
     void SendNotification(const std::string& id, Platform::Device::Notification notification);
     void CancelCached(const std::string& id);
