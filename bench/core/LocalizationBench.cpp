@@ -80,10 +80,9 @@ public:
             Platform::Resources::Register("Bench/LocalizationConfig",
                                           [] { return std::make_unique<LocalizationConfig>(); }),
         };
-        factory_.Add<JsonSerializator, ISerializator>()
-            .Add<NetworkManager, INetworkManager>()
-            .Add(ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>(), {},
-                                                          ModuleConfigLink("Bench/LocalizationConfig")));
+        factory_.Add<JsonSerializator, ISerializator>().Add<NetworkManager, INetworkManager>().Add(
+            ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>(), {},
+                                                     ModuleConfigLink("Bench/LocalizationConfig")));
         App<>::ResetStatics();
         Bench::BenchApp::Create(nullptr, logger_, factory_, false);
     }

@@ -341,7 +341,8 @@ void App<void>::StartModule(IModule* module, const ModuleLink& moduleLink, Promi
         result.Resolve(module);
         if (alive.expired()) return;
         entry.Resolve();
-        if (!alive.expired() && debugMode_) logger_->Log(Platform::Format("{0} initialized", ModuleName(module, *link)));
+        if (!alive.expired() && debugMode_)
+            logger_->Log(Platform::Format("{0} initialized", ModuleName(module, *link)));
     });
     started.Catch(fail);
 }

@@ -145,9 +145,9 @@ std::optional<std::int64_t> AndroidNotificationsManager::CanSchedule(std::int64_
     const std::int64_t delay = std::max<std::int64_t>(secondsDelay, Config().MinSecondsUntilFirstNotification());
     const std::int64_t now = Platform::DeviceClock::UnixSeconds();
     if (delay > kLastUnixSecond - now) {
-        Platform::Debug::LogError(Platform::Format(
-            "Notification delay of {0} seconds goes past the last date; it is scheduled for {1}", delay,
-            LocalTimeText(kLastUnixSecond)));
+        Platform::Debug::LogError(
+            Platform::Format("Notification delay of {0} seconds goes past the last date; it is scheduled for {1}",
+                             delay, LocalTimeText(kLastUnixSecond)));
         return kLastUnixSecond;
     }
     return now + delay;

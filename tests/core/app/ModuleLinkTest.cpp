@@ -180,9 +180,10 @@ TEST_F(ModuleLinkTest, AnAbstractBehaviourClassMakesNothingAndSaysWhy) {
     const std::string why = "InvalidOperationException: Cannot add a component of the abstract class PartialBehaviour";
     EXPECT_EQ(log().Count(Platform::LogType::Exception), 3u);
     EXPECT_TRUE(log().Contains(Platform::LogType::Exception, why));
-    EXPECT_EQ(log().Messages(Platform::LogType::Error),
-              std::vector<std::string>{
-                  "Cannot find any implementation of type <b>Interface: IPartial, Implementation: PartialBehaviour</b>!"});
+    EXPECT_EQ(
+        log().Messages(Platform::LogType::Error),
+        std::vector<std::string>{
+            "Cannot find any implementation of type <b>Interface: IPartial, Implementation: PartialBehaviour</b>!"});
     EXPECT_EQ(Platform::GameObject::Find("PartialBehaviour"), nullptr);
 }
 

@@ -61,9 +61,9 @@ TEST_F(CoreModulesConfigurationTest, ASlotWithoutItsConfigurationMakesNoModule) 
     for (const Case& c : cases) {
         RuntimeModuleFactory factory;
         EXPECT_FALSE(factory.CreateModule(ModuleLink(c.type, c.interface))) << c.type->name;
-        EXPECT_TRUE(log().Contains(Platform::LogType::Exception,
-                                   "InvalidOperationException: No parameterless constructor defined for type " +
-                                       c.type->name));
+        EXPECT_TRUE(
+            log().Contains(Platform::LogType::Exception,
+                           "InvalidOperationException: No parameterless constructor defined for type " + c.type->name));
         EXPECT_TRUE(factory.CreateModule(ModuleLink(c.type, c.interface, {}, ModuleConfigLink("Tests/Config"))))
             << c.type->name;
     }

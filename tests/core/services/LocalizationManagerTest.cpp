@@ -162,8 +162,9 @@ TEST_F(LocalizationManagerTest, TheCachedTableWinsAndTheBuiltInOneFillsWhatItLac
     local.SetLanguage(LanguageId::English);
     EXPECT_EQ(local.GetText("#hello"), "Hi from the cache");
     EXPECT_EQ(local.GetText("#days", 2), "2 days");
-    EXPECT_FALSE(log().Contains(LogType::Error, "Cannot parse file from resources! Should be inside "
-                                                "Resources/localization.csv"));
+    EXPECT_FALSE(log().Contains(LogType::Error,
+                                "Cannot parse file from resources! Should be inside "
+                                "Resources/localization.csv"));
 
     // A cached file that is empty or was cut short leaves the built-in texts in place.
     struct Damaged {
