@@ -73,6 +73,8 @@ public:
     std::string_view text() const noexcept;
     // Texture requests that got a picture.
     const std::optional<Image>& texture() const noexcept { return response_.texture; }
+    // Moves the picture out, for a completion that keeps it: texture() is empty afterwards.
+    std::optional<Image> TakeTexture() noexcept { return std::exchange(response_.texture, std::nullopt); }
 
     // Main thread. Stops a request that is not done: it completes as the network error "Request aborted", on a
     // later Drain. Does nothing once the request is done or already aborted.
@@ -115,7 +117,8 @@ private:
     Response response_;
 };
 
-using Completion = std::function<void(const WebRequest&)>;
+// Runs on the main thread with the request done; it may take the response's picture.
+using Completion = std::function<void(WebRequest&)>;
 
 // The client behind web requests.
 class IHttpClient {

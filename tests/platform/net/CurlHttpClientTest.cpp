@@ -306,7 +306,7 @@ TEST_F(CurlHttpClientTest, TextureRequestsDecodeThePicture) {
     const auto png = Fetch(Request::Texture(server.Url("/png")));
     ASSERT_TRUE(png->texture());
     EXPECT_EQ(png->texture()->width, 2);
-    EXPECT_EQ(png->texture()->rgba, TestImages::kQuad);
+    EXPECT_EQ(png->texture()->pixels, TestImages::kQuadPixels);
 
     const auto notAPicture = Fetch(Request::Texture(server.Url("/text")));
     EXPECT_FALSE(notAPicture->texture());
