@@ -32,6 +32,9 @@ struct Request {
     // Zero: none. Otherwise the whole request, connection included, fails as the network error "Request timeout"
     // when it runs longer.
     std::chrono::milliseconds timeout{0};
+    // A request that receives nothing (no header, no body byte) for this long, connecting included, fails as the
+    // network error "Request timeout": a server that stops sending ends the request. Zero: never.
+    std::chrono::milliseconds stallTimeout{30'000};
     // Sent as "name: value"; a name or value that holds CR or LF is refused when the request is sent.
     std::vector<std::pair<std::string, std::string>> headers;
     // Decode the body as a PNG or JPEG picture (on the worker), for texture().
