@@ -12,7 +12,7 @@
 #include "platform/backend/LogText.h"
 #include "platform/engine/Debug.h"
 #include "platform/json/Json.h"
-#include "platform/backend/BackendTestSupport.h"
+#include "support/AwaitBackend.h"
 #include "support/LocalHttpServer.h"
 #include "support/Wait.h"
 

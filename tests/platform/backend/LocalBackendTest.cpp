@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/BackendTestSupport.h"
+#include "support/AwaitBackend.h"
 #include "platform/json/Json.h"
 #include "platform/sql/Database.h"
 
