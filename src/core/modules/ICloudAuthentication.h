@@ -59,6 +59,8 @@ public:
     // The player's stored save read into a new record of the class. Rejects for a type that names no class, without
     // a profile, and when the read fails or the text is empty or does not parse.
     virtual IPromise<std::shared_ptr<ICloudSave>> DownloadSaveData(const CloudSaveType& type) = 0;
+    // The backend could not be reached: sets Connected to false (notifying, also when it was false).
+    virtual void NotifyAboutDisconnect() = 0;
     // Asks the player, in a pop-up, to confirm leaving the game for the account web page, and opens it when they do.
     virtual void OpenWebInterface() = 0;
 };

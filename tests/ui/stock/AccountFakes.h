@@ -132,6 +132,7 @@ public:
         downloads.push_back(Promise<std::shared_ptr<ICloudSave>>::Create());
         return downloads.back();
     }
+    void NotifyAboutDisconnect() override { connected.SetValue(false); }
     void OpenWebInterface() override { calls.push_back("OpenWebInterface"); }
 };
 

@@ -29,6 +29,7 @@ public:
     IPromise<std::shared_ptr<ICloudSave>> DownloadSaveData(const CloudSaveType&) override {
         return Promise<std::shared_ptr<ICloudSave>>::Create();
     }
+    void NotifyAboutDisconnect() override {}
     void OpenWebInterface() override {}
 
 private:
