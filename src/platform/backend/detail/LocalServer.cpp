@@ -60,10 +60,12 @@ CREATE TABLE IF NOT EXISTS statistics (
     player_id TEXT NOT NULL REFERENCES accounts (player_id),
     name TEXT NOT NULL,
     value INTEGER NOT NULL,
-    updated INTEGER NOT NULL,
+    -- When the value was reached, in the order of the calls: the earlier of two equal values ranks first.
+    reached INTEGER NOT NULL,
     PRIMARY KEY (player_id, name)
 );
-CREATE INDEX IF NOT EXISTS statistics_by_rank ON statistics (name, value DESC, updated, player_id);
+CREATE INDEX IF NOT EXISTS statistics_by_rank ON statistics (name, value DESC, reached);
+CREATE INDEX IF NOT EXISTS statistics_by_reached ON statistics (name, reached);
 CREATE TABLE IF NOT EXISTS generators (
     player_id TEXT PRIMARY KEY NOT NULL REFERENCES accounts (player_id),
     day INTEGER NOT NULL,
@@ -76,8 +78,7 @@ CREATE TABLE IF NOT EXISTS generators (
 
 // The leaderboard order: higher values first, then who got there first.
 constexpr std::string_view kRanked =
-    "SELECT s.player_id, s.value FROM statistics s WHERE s.name = ?1 "
-    "ORDER BY s.value DESC, s.updated, s.player_id LIMIT ?2 OFFSET ?3";
+    "SELECT player_id, value FROM statistics WHERE name = ?1 ORDER BY value DESC, reached LIMIT ?2 OFFSET ?3";
 
 // A refused call: its error answer.
 struct Refusal {
@@ -364,11 +365,16 @@ boost::json::object LocalServer::UpdateUserTitleDisplayName(const boost::json::o
     return Write(UpdateUserTitleDisplayNameResult{update.DisplayName});
 }
 
+void LocalServer::LinkId(std::string_view kind, std::string_view field, const std::string& id,
+                         const std::optional<bool>& forceLink, const Caller& caller) {
+    Require(!id.empty(), field);
+    Bound(id.size() <= kMaxIdLength, std::string(field) + " is longer than 100 characters");
+    Link(kind, id, caller.player().playFabId, forceLink.value_or(false));
+}
+
 boost::json::object LocalServer::LinkCustomID(const boost::json::object& request, const Caller& caller) {
     const auto link = Read<LinkCustomIDRequest>(request);
-    Require(!link.CustomId.empty(), "CustomId");
-    Bound(link.CustomId.size() <= kMaxIdLength, "CustomId is longer than 100 characters");
-    Link(kCustomId, link.CustomId, caller.player().playFabId, link.ForceLink.value_or(false));
+    LinkId(kCustomId, "CustomId", link.CustomId, link.ForceLink, caller);
     return {};
 }
 
@@ -500,17 +506,13 @@ boost::json::object LocalServer::UnlinkFacebookAccount(const boost::json::object
 
 boost::json::object LocalServer::LinkAndroidDeviceID(const boost::json::object& request, const Caller& caller) {
     const auto link = Read<LinkAndroidDeviceIDRequest>(request);
-    Require(!link.AndroidDeviceId.empty(), "AndroidDeviceId");
-    Bound(link.AndroidDeviceId.size() <= kMaxIdLength, "AndroidDeviceId is longer than 100 characters");
-    Link(kAndroid, link.AndroidDeviceId, caller.player().playFabId, link.ForceLink.value_or(false));
+    LinkId(kAndroid, "AndroidDeviceId", link.AndroidDeviceId, link.ForceLink, caller);
     return {};
 }
 
 boost::json::object LocalServer::LinkIOSDeviceID(const boost::json::object& request, const Caller& caller) {
     const auto link = Read<LinkIOSDeviceIDRequest>(request);
-    Require(!link.DeviceId.empty(), "DeviceId");
-    Bound(link.DeviceId.size() <= kMaxIdLength, "DeviceId is longer than 100 characters");
-    Link(kIos, link.DeviceId, caller.player().playFabId, link.ForceLink.value_or(false));
+    LinkId(kIos, "DeviceId", link.DeviceId, link.ForceLink, caller);
     return {};
 }
 
@@ -523,9 +525,11 @@ boost::json::object LocalServer::UpdatePlayerStatistics(const boost::json::objec
     for (const StatisticUpdate& statistic : update.Statistics) {
         Bound(!statistic.StatisticName.empty() && statistic.StatisticName.size() <= kMaxStatisticNameLength,
               "A statistic's name has 1 to 128 characters");
-        db_.Run("INSERT INTO statistics (player_id, name, value, updated) VALUES (?1, ?2, ?3, ?4) "
-                "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, updated = excluded.updated",
-                caller.player().playFabId, statistic.StatisticName, statistic.Value, now_);
+        db_.Run("INSERT INTO statistics (player_id, name, value, reached) VALUES (?1, ?2, ?3, "
+                "(SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics WHERE name = ?2)) "
+                "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+                "reached = CASE WHEN value = excluded.value THEN reached ELSE excluded.reached END",
+                caller.player().playFabId, statistic.StatisticName, statistic.Value);
     }
     return {};
 }
@@ -541,20 +545,28 @@ boost::json::object LocalServer::Entry(const std::string& playFabId, std::int64_
     return Write(entry);
 }
 
+std::vector<LocalServer::Row> LocalServer::Ranked(std::string_view statistic, std::int64_t count, std::int64_t start) {
+    std::vector<Row> rows;
+    for (Sql::Statement& row = db_.Query(kRanked, statistic, count, start); row.Step();) {
+        rows.push_back(Row{row.Text(0), row.Int64(1)});
+    }
+    return rows;
+}
+
+boost::json::object LocalServer::Board(const std::vector<Row>& rows, std::int64_t start) {
+    boost::json::array board;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        board.push_back(Entry(rows[i].playFabId, rows[i].value, start + static_cast<std::int64_t>(i)));
+    }
+    return {{"Leaderboard", std::move(board)}, {"Version", 0}};
+}
+
 boost::json::object LocalServer::GetLeaderboard(const boost::json::object& request, const Caller&) {
     const auto asked = Read<GetLeaderboardRequest>(request);
     Require(!asked.StatisticName.empty(), "StatisticName");
     const std::int32_t count = ResultsCount(asked.MaxResultsCount);
     Bound(asked.StartPosition >= 0, "StartPosition is 0 or more");
-    std::vector<std::pair<std::string, std::int64_t>> rows;
-    for (Sql::Statement& row = db_.Query(kRanked, asked.StatisticName, count, asked.StartPosition); row.Step();) {
-        rows.emplace_back(row.Text(0), row.Int64(1));
-    }
-    boost::json::array board;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        board.push_back(Entry(rows[i].first, rows[i].second, asked.StartPosition + static_cast<std::int64_t>(i)));
-    }
-    return {{"Leaderboard", std::move(board)}, {"Version", 0}};
+    return Board(Ranked(asked.StatisticName, count, asked.StartPosition), asked.StartPosition);
 }
 
 boost::json::object LocalServer::GetFriendLeaderboard(const boost::json::object& request, const Caller& caller) {
@@ -563,11 +575,11 @@ boost::json::object LocalServer::GetFriendLeaderboard(const boost::json::object&
     ResultsCount(asked.MaxResultsCount);
     Bound(asked.StartPosition >= 0, "StartPosition is 0 or more");
     // Players here have no friends: the board holds the player alone, once they have a value.
-    boost::json::array board;
+    std::vector<Row> rows;
     const auto value = db_.QueryValue<std::int64_t>("SELECT value FROM statistics WHERE player_id = ?1 AND name = ?2",
                                                     caller.player().playFabId, asked.StatisticName);
-    if (value && asked.StartPosition == 0) board.push_back(Entry(caller.player().playFabId, *value, 0));
-    return {{"Leaderboard", std::move(board)}, {"Version", 0}};
+    if (value && asked.StartPosition == 0) rows.push_back(Row{caller.player().playFabId, *value});
+    return Board(rows, 0);
 }
 
 boost::json::object LocalServer::GetLeaderboardAroundPlayer(const boost::json::object& request, const Caller& caller) {
@@ -581,15 +593,14 @@ boost::json::object LocalServer::GetLeaderboardAroundPlayer(const boost::json::o
     std::optional<std::int64_t> rank;
     std::int64_t value = 0;
     Sql::Statement& own =
-        db_.Query("SELECT value, updated FROM statistics WHERE player_id = ?1 AND name = ?2", playFabId, asked.StatisticName);
+        db_.Query("SELECT value, reached FROM statistics WHERE player_id = ?1 AND name = ?2", playFabId, asked.StatisticName);
     if (own.Step()) {
         value = own.Int64(0);
-        const std::int64_t updated = own.Int64(1);
+        const std::int64_t reached = own.Int64(1);
         own.Reset();
         rank = db_.QueryValue<std::int64_t>(
-            "SELECT COUNT(*) FROM statistics WHERE name = ?1 AND (value > ?2 OR (value = ?2 AND "
-            "(updated < ?3 OR (updated = ?3 AND player_id < ?4))))",
-            asked.StatisticName, value, updated, playFabId);
+            "SELECT COUNT(*) FROM statistics WHERE name = ?1 AND (value > ?2 OR (value = ?2 AND reached < ?3))",
+            asked.StatisticName, value, reached);
     } else {
         own.Reset();
     }
@@ -597,16 +608,9 @@ boost::json::object LocalServer::GetLeaderboardAroundPlayer(const boost::json::o
     const std::int64_t position = rank.value_or(total);
     const std::int64_t size = rank ? total : total + 1;
     const std::int64_t start = std::clamp<std::int64_t>(position - (count - 1) / 2, 0, std::max<std::int64_t>(0, size - count));
-    std::vector<std::pair<std::string, std::int64_t>> rows;
-    for (Sql::Statement& row = db_.Query(kRanked, asked.StatisticName, count, start); row.Step();) {
-        rows.emplace_back(row.Text(0), row.Int64(1));
-    }
-    if (!rank && static_cast<std::int64_t>(rows.size()) < count) rows.emplace_back(playFabId, 0);
-    boost::json::array board;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        board.push_back(Entry(rows[i].first, rows[i].second, start + static_cast<std::int64_t>(i)));
-    }
-    return {{"Leaderboard", std::move(board)}, {"Version", 0}};
+    std::vector<Row> rows = Ranked(asked.StatisticName, count, start);
+    if (!rank && static_cast<std::int64_t>(rows.size()) < count) rows.push_back(Row{playFabId, 0});
+    return Board(rows, start);
 }
 
 }  // namespace Platform::Backend::detail

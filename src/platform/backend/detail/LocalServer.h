@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend/LocalBackend.h"
 #include "platform/sql/Database.h"
@@ -22,6 +23,11 @@ public:
 
 private:
     struct Caller;
+    // A leaderboard row: the player and the value.
+    struct Row {
+        std::string playFabId;
+        std::int64_t value = 0;
+    };
     using Handler = boost::json::object (LocalServer::*)(const boost::json::object& request, const Caller& caller);
 
     static Handler Find(std::string_view api);
@@ -31,11 +37,18 @@ private:
     std::optional<std::string> FindLogin(std::string_view kind, std::string_view key);
     std::string CreateAccount(std::string_view titleId);
     void Link(std::string_view kind, std::string_view key, const std::string& playFabId, bool forceLink);
+    // Link of an id the request names in `field`, with the service's checks of it.
+    void LinkId(std::string_view kind, std::string_view field, const std::string& id,
+                const std::optional<bool>& forceLink, const Caller& caller);
     boost::json::object LogIn(const std::string& playFabId, bool newlyCreated,
                               const std::optional<GetPlayerCombinedInfoRequestParams>& info,
                               std::optional<std::string> customId);
     boost::json::object Profile(const Platform::Backend::Account& account);
     boost::json::object Entry(const std::string& playFabId, std::int64_t value, std::int64_t position);
+    // The rows of a statistic in leaderboard order, from `start`.
+    std::vector<Row> Ranked(std::string_view statistic, std::int64_t count, std::int64_t start);
+    // The answer of a leaderboard call: the rows, positioned from `start`.
+    boost::json::object Board(const std::vector<Row>& rows, std::int64_t start);
 
     boost::json::object LoginWithCustomID(const boost::json::object& request, const Caller& caller);
     boost::json::object LoginWithFacebook(const boost::json::object& request, const Caller& caller);
