@@ -65,16 +65,16 @@ boost::json::object ReadBackendSettings(const std::filesystem::path& file) {
 // The client of --backend: the embedded backend over the data folder, the service (its address comes from the
 // title id that the login sets), or a server at the address given.
 std::shared_ptr<Platform::Backend::IBackendClient> MakeBackend(const std::string& choice,
-                                                                const std::filesystem::path& dataFolder) {
+                                                               const std::filesystem::path& dataFolder) {
     if (choice == "local") {
         const std::filesystem::path assets = Platform::Resources::assetsFolder() / "Backend";
-        return std::make_shared<Platform::Backend::LocalBackend>(Platform::Backend::LocalBackendOptions{
-            .database = dataFolder / "backend.db",
-            .titleData = assets / "title-data",
-            .settings = ReadBackendSettings(assets / "settings.json"),
-            .functions = TowerServer::CloudFunctions::Table(),
-            .clock = std::make_shared<Platform::SystemDeviceClock>(),
-            .deviceId = {}});
+        return std::make_shared<Platform::Backend::LocalBackend>(
+            Platform::Backend::LocalBackendOptions{.database = dataFolder / "backend.db",
+                                                   .titleData = assets / "title-data",
+                                                   .settings = ReadBackendSettings(assets / "settings.json"),
+                                                   .functions = TowerServer::CloudFunctions::Table(),
+                                                   .clock = std::make_shared<Platform::SystemDeviceClock>(),
+                                                   .deviceId = {}});
     }
     Platform::Backend::HttpBackendOptions http;
     if (choice != "playfab") http.baseUrl = choice;

@@ -27,13 +27,14 @@ public:
     LocalPlayer()
         : folder_(std::filesystem::temp_directory_path() / ("tower-cloud-bench-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(folder_);
-        auto backend = std::make_shared<Platform::Backend::LocalBackend>(Platform::Backend::LocalBackendOptions{
-            .database = folder_ / "backend.db",
-            .settings = {{"startingCredits", 100}},
-            .functions = TowerServer::CloudFunctions::Table()});
+        auto backend = std::make_shared<Platform::Backend::LocalBackend>(
+            Platform::Backend::LocalBackendOptions{.database = folder_ / "backend.db",
+                                                   .settings = {{"startingCredits", 100}},
+                                                   .functions = TowerServer::CloudFunctions::Table()});
         backend->SetTitleId("BENCH");
         bool loggedIn = false;
-        backend->LoginWithCustomID({.CustomId = "bench", .CreateAccount = true}, [&](const auto&) { loggedIn = true; }, {});
+        backend->LoginWithCustomID({.CustomId = "bench", .CreateAccount = true}, [&](const auto&) { loggedIn = true; },
+                                   {});
         while (!loggedIn) backend->Drain();
         Backend::SetClient(backend);
     }

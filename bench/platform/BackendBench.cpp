@@ -62,19 +62,19 @@ void LogIn(HttpBackendClient& client) {
 template <class Client>
 void TitleData(Client& client) {
     bool answered = false;
-    client.GetTitleData({.Keys = std::vector<std::string>{"game_meta", "LotteryConfig"}},
-                        [&](const GetTitleDataResult& result) {
-                            benchmark::DoNotOptimize(result);
-                            answered = true;
-                        },
-                        [&](const BackendError&) { answered = true; });
+    client.GetTitleData(
+        {.Keys = std::vector<std::string>{"game_meta", "LotteryConfig"}},
+        [&](const GetTitleDataResult& result) {
+            benchmark::DoNotOptimize(result);
+            answered = true;
+        },
+        [&](const BackendError&) { answered = true; });
     while (!answered) client.Drain();
 }
 
 void BM_BackendClientOwnCost(benchmark::State& state) {
-    HttpBackendClient client(HttpBackendOptions{.baseUrl = "https://bench.example.com",
-                                                .http = std::make_shared<MemoryHttpClient>(),
-                                                .deviceId = "bench"});
+    HttpBackendClient client(HttpBackendOptions{
+        .baseUrl = "https://bench.example.com", .http = std::make_shared<MemoryHttpClient>(), .deviceId = "bench"});
     LogIn(client);
     for (auto _ : state) TitleData(client);
 }

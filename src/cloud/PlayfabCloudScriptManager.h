@@ -3,12 +3,14 @@
 // The cloud-function envelope over the backend client (platform/backend): ExecuteCloudScript with the function's
 // name and argument, the answer read into the caller's record and mapped to a CloudScriptResponseCode:
 //
-//     the client refuses the call at once (nobody logged in)   NotLoggedIn
-//     script error "CloudScriptNotFound" / "JavascriptException" / other   CloudFunctionNotFound / ScriptException / BadRequest
-//     no function result                                        EmptyResponse
-//     a result that is not the record                           InvalidJson (the reader's error goes to the log)
-//     error ServiceUnavailable                                  NoInternet, after telling the login module
-//     any other error                                           BadRequest
+//     the client refuses the call at once (nobody logged in)    NotLoggedIn
+//     script error "CloudScriptNotFound"                         CloudFunctionNotFound
+//     script error "JavascriptException"                         ScriptException
+//     any other script error                                     BadRequest
+//     no function result                                         EmptyResponse
+//     a result that is not the record                            InvalidJson (the reader's error goes to the log)
+//     error ServiceUnavailable                                   NoInternet, after telling the login module
+//     any other error                                            BadRequest
 //
 // The client's time-out bounds every call, so every call resolves. The request never generates a stream event.
 // The module's own lines print only inside the editor.

@@ -83,11 +83,11 @@ public:
 #define TOWER_SERVER_CONCAT(a, b) TOWER_SERVER_CONCAT_INNER(a, b)
 
 // Registers `function` as the cloud function `name`; at namespace scope, once.
-#define TOWER_CLOUD_FUNCTION(name, function)                                              \
+#define TOWER_CLOUD_FUNCTION(name, function)                                                \
     [[maybe_unused]] static const bool TOWER_SERVER_CONCAT(towerCloudFunction_, __LINE__) = \
         ::TowerServer::CloudFunctions::Add(name, function);
 
 // Registers a table (or index) of the server's; at namespace scope.
-#define TOWER_SERVER_TABLE(sql)                                                          \
+#define TOWER_SERVER_TABLE(sql)                                                           \
     [[maybe_unused]] static const bool TOWER_SERVER_CONCAT(towerServerTable_, __LINE__) = \
         ::TowerServer::CloudFunctions::AddTable(sql);

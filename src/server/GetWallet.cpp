@@ -9,7 +9,8 @@ namespace {
 
 boost::json::value GetWallet(const boost::json::value&, CloudFunctionContext& call) {
     boost::json::value country = nullptr;
-    if (const auto* setting = call.settings().if_contains("country"); setting && setting->is_string()) country = *setting;
+    if (const auto* setting = call.settings().if_contains("country"); setting && setting->is_string())
+        country = *setting;
     return {{"rubyCredits", Credits::Balance(call)}, {"country", std::move(country)}};
 }
 

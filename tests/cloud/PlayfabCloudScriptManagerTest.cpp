@@ -104,7 +104,8 @@ TEST_F(PlayfabCloudScriptManagerTest, EveryOutcomeResolvesWithItsCode) {
         {"ok", boost::json::object{{"FunctionResult", {{"code", 200}, {"error", "none"}}}}, Code::OK,
          R"({"code":200,"error":"none"})"},
         {"no result", boost::json::object{}, Code::EmptyResponse, R"({"code":0,"error":""})"},
-        {"null result", boost::json::object{{"FunctionResult", nullptr}}, Code::EmptyResponse, R"({"code":0,"error":""})"},
+        {"null result", boost::json::object{{"FunctionResult", nullptr}}, Code::EmptyResponse,
+         R"({"code":0,"error":""})"},
         {"text result", boost::json::object{{"FunctionResult", "not an object"}}, Code::InvalidJson,
          R"({"code":0,"error":""})"},
         {"wrong type", boost::json::object{{"FunctionResult", {{"code", "two hundred"}}}}, Code::InvalidJson,
@@ -196,17 +197,16 @@ TEST_F(PlayfabCloudScriptManagerTest, BeforeItsStartTheModuleTellsNoLoginOfALost
 TEST_F(PlayfabCloudScriptManagerTest, TheWalletComesFromTheLocalBackendsFunction) {
     const auto folder = std::filesystem::path(TOWER_TEST_BINARY_DIR) / "cloud-local-backend";
     std::filesystem::remove_all(folder);
-    auto local = std::make_shared<Platform::Backend::LocalBackend>(Platform::Backend::LocalBackendOptions{
-        .database = folder / "backend.db",
-        .settings = {{"startingCredits", 250}, {"country", "DE"}},
-        .functions = TowerServer::CloudFunctions::Table()});
+    auto local = std::make_shared<Platform::Backend::LocalBackend>(
+        Platform::Backend::LocalBackendOptions{.database = folder / "backend.db",
+                                               .settings = {{"startingCredits", 250}, {"country", "DE"}},
+                                               .functions = TowerServer::CloudFunctions::Table()});
     local->SetTitleId("LOCAL");
     Backend::SetClient(local);
 
     EXPECT_EQ(Run(script->ExecuteCloudScript<Wallet>("GetWallet", boost::json::object{})).second, Code::NotLoggedIn);
     bool loggedIn = false;
-    local->LoginWithCustomID({.CustomId = "device", .CreateAccount = true},
-                             [&](const auto&) { loggedIn = true; }, {});
+    local->LoginWithCustomID({.CustomId = "device", .CreateAccount = true}, [&](const auto&) { loggedIn = true; }, {});
     ASSERT_TRUE(Platform::Testing::WaitUntil([&] {
         Frame();
         return loggedIn;

@@ -30,7 +30,8 @@ protected:
         backend.reset();
         CloudFunctionTable functions = CloudFunctions::Table();
         // Pays what it is asked, then fails when asked to: its payment must not stay.
-        functions.functions["TestPay"] = [](const boost::json::value& args, CloudFunctionContext& call) -> boost::json::value {
+        functions.functions["TestPay"] = [](const boost::json::value& args,
+                                            CloudFunctionContext& call) -> boost::json::value {
             call.db().Run("UPDATE credits SET balance = ?1 WHERE player_id = ?2",
                           Credits::Balance(call) + args.at("amount").as_int64(), call.account().playFabId);
             if (args.as_object().contains("fail")) throw ScriptError("refused");

@@ -2,8 +2,8 @@
 
 // Sends a backend call and drains the client until it is answered.
 //
-//     auto login = Await<LoginResult>(client, [&](auto ok, auto fail) { client.LoginWithCustomID(request, ok, fail); });
-//     ASSERT_TRUE(login.ok()) << login.error().GenerateErrorReport("LoginWithCustomID");
+//     auto login = Await<LoginResult>(client, [&](auto ok, auto fail) { client.LoginWithCustomID(request, ok, fail);
+//     }); ASSERT_TRUE(login.ok()) << login.error().GenerateErrorReport("LoginWithCustomID");
 
 #include <gtest/gtest.h>
 

@@ -124,7 +124,9 @@ protected:
                                      : Backend::Answer(std::get<Backend::BackendError>(std::move(reaction.outcome)));
         switch (delivery) {
             case Delivery::Inline: answer(std::move(result)); break;
-            case Delivery::OnPump: delayed_.push_back(Delayed{reaction.delayPumps, std::move(answer), std::move(result)}); break;
+            case Delivery::OnPump:
+                delayed_.push_back(Delayed{reaction.delayPumps, std::move(answer), std::move(result)});
+                break;
             case Delivery::FromThread:
                 threads_.emplace_back([this, answer = std::move(answer), result = std::move(result)]() mutable {
                     Post(std::move(answer), std::move(result));

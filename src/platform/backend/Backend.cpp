@@ -13,8 +13,8 @@ std::shared_ptr<IBackendClient>& Current() {
 }
 
 // Answers reach the system on the main thread, before the frame's updates.
-const Engine::HookId kDrainEachFrame = Engine::AddLoadHook(
-    [] { Engine::Instance().AddFrameHook(FramePhase::EarlyUpdate, [] { Backend::Drain(); }); });
+const Engine::HookId kDrainEachFrame =
+    Engine::AddLoadHook([] { Engine::Instance().AddFrameHook(FramePhase::EarlyUpdate, [] { Backend::Drain(); }); });
 
 }  // namespace
 

@@ -23,7 +23,8 @@ void Call(IBackendClient& client, std::string_view api, const Request& request, 
             result = Json::FromValue<Result>(boost::json::value(std::move(std::get<boost::json::object>(answer))));
         } catch (const std::exception& e) {
             // The data of a success envelope that is not the call's result is no answer at all.
-            if (onError) onError(BackendError::Unavailable("Unreadable answer to " + std::string(api) + ": " + e.what()));
+            if (onError)
+                onError(BackendError::Unavailable("Unreadable answer to " + std::string(api) + ": " + e.what()));
             return;
         }
         if (onSuccess) onSuccess(result);

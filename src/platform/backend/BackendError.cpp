@@ -65,7 +65,8 @@ std::string BackendError::GenerateErrorReport(std::string_view api) const {
     std::string report = "/Client/" + std::string(api) + ": " + error + " (" + std::to_string(errorCode) + ")";
     if (!errorMessage.empty()) report += ": " + errorMessage;
     // Details name request fields; those that would carry a secret are left out.
-    if (const std::string details = LogText(errorDetails); details != "null" && details != "{}") report += " " + details;
+    if (const std::string details = LogText(errorDetails); details != "null" && details != "{}")
+        report += " " + details;
     for (char& c : report) {
         if (c == '\n' || c == '\r') c = ' ';
     }

@@ -10,8 +10,8 @@
 namespace Platform::Backend {
 
 void ClientBase::SetTitleId(std::string titleId) {
-    const bool plain = std::all_of(titleId.begin(), titleId.end(),
-                                   [](unsigned char c) { return std::isalnum(c) != 0; });
+    const bool plain =
+        std::all_of(titleId.begin(), titleId.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
     if (!plain) throw ArgumentException("A title id has letters and digits only");
     titleId_ = std::move(titleId);
 }

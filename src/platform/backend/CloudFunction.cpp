@@ -32,8 +32,8 @@ int Seed(std::string_view playFabId, std::int64_t day) {
 Random& CloudFunctionContext::random() {
     if (random_) return *random_;
     const std::int64_t day = DayOf(now_);
-    Sql::Statement& saved = db_.Query("SELECT s0, s1, s2, s3 FROM generators WHERE player_id = ?1 AND day = ?2",
-                                 account_.playFabId, day);
+    Sql::Statement& saved =
+        db_.Query("SELECT s0, s1, s2, s3 FROM generators WHERE player_id = ?1 AND day = ?2", account_.playFabId, day);
     if (saved.Step()) {
         Random::State state;
         state.s0 = static_cast<std::uint32_t>(saved.Int64(0));

@@ -80,8 +80,8 @@ public:
                       ErrorCallback onError);
     void GetPlayerProfile(const GetPlayerProfileRequest& request, ResultCallback<GetPlayerProfileResult> onSuccess,
                           ErrorCallback onError);
-    void ExecuteCloudScript(const ExecuteCloudScriptRequest& request, ResultCallback<ExecuteCloudScriptResult> onSuccess,
-                            ErrorCallback onError);
+    void ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
+                            ResultCallback<ExecuteCloudScriptResult> onSuccess, ErrorCallback onError);
     void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess,
                       ErrorCallback onError);
     void GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
@@ -98,8 +98,8 @@ public:
                          ErrorCallback onError);
     void GetLeaderboard(const GetLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> onSuccess,
                         ErrorCallback onError);
-    void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> onSuccess,
-                              ErrorCallback onError);
+    void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request,
+                              ResultCallback<GetLeaderboardResult> onSuccess, ErrorCallback onError);
     void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
                                     ResultCallback<GetLeaderboardAroundPlayerResult> onSuccess, ErrorCallback onError);
     void UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request,

@@ -68,8 +68,9 @@ private:
 };
 
 LocalBackend::LocalBackend(LocalBackendOptions options) : ClientBase(options.deviceId) {
-    worker_ = std::make_unique<Worker>(std::move(options),
-                                       [this](AnswerCallback answer, Answer result) { Post(std::move(answer), std::move(result)); });
+    worker_ = std::make_unique<Worker>(std::move(options), [this](AnswerCallback answer, Answer result) {
+        Post(std::move(answer), std::move(result));
+    });
 }
 
 LocalBackend::~LocalBackend() { worker_.reset(); }

@@ -8,7 +8,7 @@ namespace Platform::Backend {
 namespace {
 
 constexpr std::array<std::string_view, 5> kSecretKeys = {"SessionTicket", "EntityToken", "CustomId", "AccessToken",
-                                                        "PlayerSecret"};
+                                                         "PlayerSecret"};
 
 boost::json::value Redacted(const boost::json::value& value) {
     if (const auto* object = value.if_object()) {

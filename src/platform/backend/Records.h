@@ -30,8 +30,7 @@ struct GetPlayerCombinedInfoRequestParams {
 };
 BOOST_DESCRIBE_STRUCT(GetPlayerCombinedInfoRequestParams, (),
                       (GetCharacterInventories, GetCharacterList, GetPlayerProfile, GetPlayerStatistics, GetTitleData,
-                       GetUserAccountInfo, GetUserData, GetUserInventory, GetUserReadOnlyData,
-                       GetUserVirtualCurrency))
+                       GetUserAccountInfo, GetUserData, GetUserInventory, GetUserReadOnlyData, GetUserVirtualCurrency))
 
 struct PlayerProfileModel {
     std::string PlayerId{};
@@ -156,8 +155,8 @@ struct LoginResult {
     std::optional<EntityTokenResponse> EntityToken{};
     std::optional<GetPlayerCombinedInfoResultPayload> InfoResultPayload{};
 };
-BOOST_DESCRIBE_STRUCT(LoginResult, (), (SessionTicket, PlayFabId, NewlyCreated, LastLoginTime, EntityToken,
-                                        InfoResultPayload))
+BOOST_DESCRIBE_STRUCT(LoginResult, (),
+                      (SessionTicket, PlayFabId, NewlyCreated, LastLoginTime, EntityToken, InfoResultPayload))
 
 // Account.
 

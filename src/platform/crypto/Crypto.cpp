@@ -115,7 +115,8 @@ std::array<std::uint8_t, 32> Sha256(std::span<const std::uint8_t> data) { return
 
 Bytes RandomBytes(std::size_t count) {
     Bytes out(count);
-    if (count > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw ArgumentException("Crypto: too many bytes");
+    if (count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw ArgumentException("Crypto: too many bytes");
     if (count > 0 && RAND_bytes(out.data(), static_cast<int>(count)) != 1) Fail("random generator");
     return out;
 }

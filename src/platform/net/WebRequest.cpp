@@ -18,8 +18,7 @@ Request Request::Texture(std::string url) {
     return request;
 }
 
-Request Request::Post(std::string url, std::string body, std::string contentType,
-                      std::chrono::milliseconds timeout) {
+Request Request::Post(std::string url, std::string body, std::string contentType, std::chrono::milliseconds timeout) {
     Request request;
     request.method = Method::Post;
     request.url = std::move(url);

@@ -11,7 +11,8 @@
 //     }
 //     std::optional<std::int64_t> balance = db.QueryValue<std::int64_t>(
 //         "SELECT balance FROM credits WHERE player = ?1", playerId);
-//     for (Statement& row = db.Query("SELECT player, balance FROM credits"); row.Step();) Use(row.Text(0), row.Int64(1));
+//     for (Statement& row = db.Query("SELECT player, balance FROM credits"); row.Step();) Use(row.Text(0),
+//     row.Int64(1));
 //
 // A database file is made readable by its owner only, written ahead (WAL) and synced at checkpoints, so that a
 // committed transaction survives the process being killed. Every failure is a SqlException. One thread at a time.
@@ -19,12 +20,12 @@
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <functional>
 #include <unordered_map>
 
 #include "platform/base/Exception.h"

@@ -34,42 +34,59 @@ enum class Kind { String, Bool, Integer, Object, Array, Any };
 // The fields the service takes per call, and their JSON types.
 const std::map<std::string, std::map<std::string, Kind>> kFields = {
     {"LoginWithCustomID",
-     {{"CustomId", Kind::String}, {"CreateAccount", Kind::Bool}, {"InfoRequestParameters", Kind::Object},
+     {{"CustomId", Kind::String},
+      {"CreateAccount", Kind::Bool},
+      {"InfoRequestParameters", Kind::Object},
       {"TitleId", Kind::String}}},
     {"LoginWithFacebook",
-     {{"AccessToken", Kind::String}, {"CreateAccount", Kind::Bool}, {"InfoRequestParameters", Kind::Object},
+     {{"AccessToken", Kind::String},
+      {"CreateAccount", Kind::Bool},
+      {"InfoRequestParameters", Kind::Object},
       {"TitleId", Kind::String}}},
     {"UpdateUserTitleDisplayName", {{"DisplayName", Kind::String}}},
     {"LinkCustomID", {{"CustomId", Kind::String}, {"ForceLink", Kind::Bool}}},
     {"GetPlayerProfile", {{"PlayFabId", Kind::String}}},
     {"ExecuteCloudScript",
-     {{"FunctionName", Kind::String}, {"FunctionParameter", Kind::Any}, {"GeneratePlayStreamEvent", Kind::Bool},
-      {"RevisionSelection", Kind::String}, {"SpecificRevision", Kind::Integer}}},
+     {{"FunctionName", Kind::String},
+      {"FunctionParameter", Kind::Any},
+      {"GeneratePlayStreamEvent", Kind::Bool},
+      {"RevisionSelection", Kind::String},
+      {"SpecificRevision", Kind::Integer}}},
     {"GetTitleData", {{"Keys", Kind::Array}}},
     {"GetUserData", {{"Keys", Kind::Array}, {"PlayFabId", Kind::String}, {"IfChangedFromDataVersion", Kind::Integer}}},
     {"UpdateUserData", {{"Data", Kind::Object}, {"KeysToRemove", Kind::Array}, {"Permission", Kind::String}}},
     {"LinkFacebookAccount", {{"AccessToken", Kind::String}, {"ForceLink", Kind::Bool}}},
     {"UnlinkFacebookAccount", {}},
     {"LinkAndroidDeviceID",
-     {{"AndroidDevice", Kind::String}, {"AndroidDeviceId", Kind::String}, {"ForceLink", Kind::Bool}, {"OS", Kind::String}}},
+     {{"AndroidDevice", Kind::String},
+      {"AndroidDeviceId", Kind::String},
+      {"ForceLink", Kind::Bool},
+      {"OS", Kind::String}}},
     {"LinkIOSDeviceID",
      {{"DeviceId", Kind::String}, {"DeviceModel", Kind::String}, {"ForceLink", Kind::Bool}, {"OS", Kind::String}}},
     {"GetLeaderboard",
-     {{"StatisticName", Kind::String}, {"StartPosition", Kind::Integer}, {"MaxResultsCount", Kind::Integer},
+     {{"StatisticName", Kind::String},
+      {"StartPosition", Kind::Integer},
+      {"MaxResultsCount", Kind::Integer},
       {"Version", Kind::Integer}}},
     {"GetFriendLeaderboard",
-     {{"StatisticName", Kind::String}, {"StartPosition", Kind::Integer}, {"MaxResultsCount", Kind::Integer},
-      {"IncludeFacebookFriends", Kind::Bool}, {"IncludeSteamFriends", Kind::Bool}, {"Version", Kind::Integer}}},
+     {{"StatisticName", Kind::String},
+      {"StartPosition", Kind::Integer},
+      {"MaxResultsCount", Kind::Integer},
+      {"IncludeFacebookFriends", Kind::Bool},
+      {"IncludeSteamFriends", Kind::Bool},
+      {"Version", Kind::Integer}}},
     {"GetLeaderboardAroundPlayer",
-     {{"StatisticName", Kind::String}, {"MaxResultsCount", Kind::Integer}, {"PlayFabId", Kind::String},
+     {{"StatisticName", Kind::String},
+      {"MaxResultsCount", Kind::Integer},
+      {"PlayFabId", Kind::String},
       {"Version", Kind::Integer}}},
     {"UpdatePlayerStatistics", {{"Statistics", Kind::Array}}},
 };
 
-const char* const kInfoFlags[] = {"GetCharacterInventories", "GetCharacterList",   "GetPlayerProfile",
-                                  "GetPlayerStatistics",     "GetTitleData",       "GetUserAccountInfo",
-                                  "GetUserData",             "GetUserInventory",   "GetUserReadOnlyData",
-                                  "GetUserVirtualCurrency"};
+const char* const kInfoFlags[] = {
+    "GetCharacterInventories", "GetCharacterList", "GetPlayerProfile", "GetPlayerStatistics", "GetTitleData",
+    "GetUserAccountInfo",      "GetUserData",      "GetUserInventory", "GetUserReadOnlyData", "GetUserVirtualCurrency"};
 
 bool HasKind(const boost::json::value& value, Kind kind) {
     switch (kind) {
@@ -104,9 +121,8 @@ public:
     };
 
     explicit FakeService(LocalHttpServer& server) {
-        server.server().Post(R"(/Client/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
-            Serve(req, res);
-        });
+        server.server().Post(R"(/Client/(\w+))",
+                             [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
     }
 
     // The next answers to the call: an HTTP status and body, or a redirect.
@@ -280,9 +296,10 @@ TEST_F(HttpBackendClientTest, EveryCallSpeaksTheServicesFieldsAndTypes) {
     client->UnlinkFacebookAccount({}, ok, fail);
     client->LinkAndroidDeviceID({.AndroidDevice = "Pixel", .OS = "Android 14"}, ok, fail);
     client->LinkIOSDeviceID({.DeviceModel = "iPhone", .OS = "iOS 17"}, ok, fail);
-    client->GetLeaderboard({.StatisticName = "score", .StartPosition = 0, .MaxResultsCount = 100, .Version = 0}, ok, fail);
-    client->GetFriendLeaderboard({.StatisticName = "score", .MaxResultsCount = 100, .IncludeFacebookFriends = true},
-                                 ok, fail);
+    client->GetLeaderboard({.StatisticName = "score", .StartPosition = 0, .MaxResultsCount = 100, .Version = 0}, ok,
+                           fail);
+    client->GetFriendLeaderboard({.StatisticName = "score", .MaxResultsCount = 100, .IncludeFacebookFriends = true}, ok,
+                                 fail);
     client->GetLeaderboardAroundPlayer({.StatisticName = "score", .MaxResultsCount = 1}, ok, fail);
     client->UpdatePlayerStatistics({.Statistics = {{.StatisticName = "score", .Value = 2123}}}, ok, fail);
     ASSERT_TRUE(WaitUntil([&] {
@@ -424,7 +441,8 @@ TEST_F(HttpBackendClientTest, AddressesAreTheServicesOrSafeOnes) {
     for (const char* titleId : {"ABC.evil.com/", "A B", "a/b", "x@y"}) {
         EXPECT_THROW(service.SetTitleId(titleId), ArgumentException) << titleId;
     }
-    for (const char* base : {"https://backend.example.com/", "http://127.0.0.1:8080", "http://localhost", "http://[::1]:9"}) {
+    for (const char* base :
+         {"https://backend.example.com/", "http://127.0.0.1:8080", "http://localhost", "http://[::1]:9"}) {
         EXPECT_NO_THROW(HttpBackendClient(HttpBackendOptions{.baseUrl = base})) << base;
     }
     for (const char* base : {"http://backend.example.com", "http://127.0.0.1.example.com", "ftp://127.0.0.1",

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "support/AwaitBackend.h"
 #include "platform/json/Json.h"
 #include "platform/sql/Database.h"
+#include "support/AwaitBackend.h"
 
 extern char** environ;
 
@@ -63,8 +63,8 @@ protected:
             backend->LoginWithCustomID(
                 {.CustomId = customId,
                  .CreateAccount = create,
-                 .InfoRequestParameters = GetPlayerCombinedInfoRequestParams{.GetPlayerProfile = true,
-                                                                             .GetUserAccountInfo = true}},
+                 .InfoRequestParameters =
+                     GetPlayerCombinedInfoRequestParams{.GetPlayerProfile = true, .GetUserAccountInfo = true}},
                 ok, fail);
         });
     }
@@ -84,7 +84,8 @@ protected:
                                     ok, fail);
         });
     }
-    Outcome<GetUserDataResult> Data(std::optional<std::string> playFabId = {}, std::optional<std::uint32_t> ifChanged = {}) {
+    Outcome<GetUserDataResult> Data(std::optional<std::string> playFabId = {},
+                                    std::optional<std::uint32_t> ifChanged = {}) {
         return Await<GetUserDataResult>(*backend, [&](auto ok, auto fail) {
             backend->GetUserData({.Keys = {}, .PlayFabId = playFabId, .IfChangedFromDataVersion = ifChanged}, ok, fail);
         });
@@ -147,11 +148,13 @@ TEST_F(LocalBackendTest, AnAccountIsMadeOnlyWhenTheLoginAsksForOne) {
 TEST_F(LocalBackendTest, AuthenticatedCallsNeedASessionOfTheLastDay) {
     EXPECT_THROW(backend->GetTitleData({}, {}, {}), NotLoggedInException);
     Player("device-a");
-    const auto fresh = Await<GetTitleDataResult>(*backend, [&](auto ok, auto fail) { backend->GetTitleData({}, ok, fail); });
+    const auto fresh =
+        Await<GetTitleDataResult>(*backend, [&](auto ok, auto fail) { backend->GetTitleData({}, ok, fail); });
     EXPECT_TRUE(fresh.ok());
 
     clock->Advance(25LL * 3600 * 1000);
-    const auto stale = Await<GetTitleDataResult>(*backend, [&](auto ok, auto fail) { backend->GetTitleData({}, ok, fail); });
+    const auto stale =
+        Await<GetTitleDataResult>(*backend, [&](auto ok, auto fail) { backend->GetTitleData({}, ok, fail); });
     ASSERT_FALSE(stale.ok());
     EXPECT_EQ(stale.error().errorCode, ErrorCodes::NotAuthenticated);
     EXPECT_EQ(stale.error().code, 401);
@@ -252,8 +255,8 @@ TEST_F(LocalBackendTest, LeaderboardsRankTheStatisticsOfEveryPlayer) {
     // The player without a value stands after everyone.
     const auto around = [&](const std::string& player, int count) {
         return Await<GetLeaderboardAroundPlayerResult>(*backend, [&](auto ok, auto fail) {
-            backend->GetLeaderboardAroundPlayer({.StatisticName = "score", .MaxResultsCount = count, .PlayFabId = player},
-                                                ok, fail);
+            backend->GetLeaderboardAroundPlayer(
+                {.StatisticName = "score", .MaxResultsCount = count, .PlayFabId = player}, ok, fail);
         });
     };
     const auto own = around(fourth, 1);
@@ -273,7 +276,8 @@ TEST_F(LocalBackendTest, LeaderboardsRankTheStatisticsOfEveryPlayer) {
     // Values are 32-bit.
     EXPECT_EQ(Raw("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "score"}, {"Value", 3000000000LL}}}}}),
               "InvalidParams");
-    EXPECT_EQ(Raw("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", ""}, {"Value", 1}}}}}), "InvalidParams");
+    EXPECT_EQ(Raw("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", ""}, {"Value", 1}}}}}),
+              "InvalidParams");
 }
 
 TEST_F(LocalBackendTest, TitleDataIsReadAtEveryCall) {
@@ -283,7 +287,8 @@ TEST_F(LocalBackendTest, TitleDataIsReadAtEveryCall) {
     WriteFile(documents / "notes.txt", "not a document");
     WriteFile(folder / "secret.json", "outside");
     const auto read = [&](std::optional<std::vector<std::string>> keys) {
-        return Await<GetTitleDataResult>(*backend, [&](auto ok, auto fail) { backend->GetTitleData({.Keys = keys}, ok, fail); })
+        return Await<GetTitleDataResult>(*backend,
+                                         [&](auto ok, auto fail) { backend->GetTitleData({.Keys = keys}, ok, fail); })
             .result()
             .Data.value_or(std::map<std::string, std::string>{});
     };
@@ -296,7 +301,8 @@ TEST_F(LocalBackendTest, TitleDataIsReadAtEveryCall) {
 
 TEST_F(LocalBackendTest, CloudFunctionsAnswerInTheCallsTransaction) {
     functions.schema.push_back("CREATE TABLE IF NOT EXISTS counters (player_id TEXT PRIMARY KEY, n INTEGER)");
-    functions.functions["Count"] = [](const boost::json::value& args, CloudFunctionContext& call) -> boost::json::value {
+    functions.functions["Count"] = [](const boost::json::value& args,
+                                      CloudFunctionContext& call) -> boost::json::value {
         call.db().Run("INSERT INTO counters VALUES (?1, ?2) ON CONFLICT (player_id) DO UPDATE SET n = n + ?2",
                       call.account().playFabId, args.at("by").as_int64());
         if (args.as_object().contains("fail")) throw ScriptError("refused");
@@ -322,7 +328,8 @@ TEST_F(LocalBackendTest, CloudFunctionsAnswerInTheCallsTransaction) {
     EXPECT_EQ(failed.result().Error->Message, "refused");
     EXPECT_TRUE(failed.result().FunctionResult.is_null());
     // The failed call's write is gone.
-    EXPECT_EQ(Json::ToJson(Execute("Count", {{"by", 1}}).result().FunctionResult), R"({"n":3,"player":")" + player + R"("})");
+    EXPECT_EQ(Json::ToJson(Execute("Count", {{"by", 1}}).result().FunctionResult),
+              R"({"n":3,"player":")" + player + R"("})");
 
     const auto missing = Execute("NoSuchFunction");
     ASSERT_TRUE(missing.ok());
@@ -441,9 +448,9 @@ TEST(LocalBackendCrashTest, WritesUntilKilled) {
                 }).ok());
     for (long n = 1;; ++n) {
         const auto written = Await<UpdateUserDataResult>(backend, [&](auto ok, auto fail) {
-            backend.UpdateUserData({.Data = std::map<std::string, std::string>{{"n", std::to_string(n)},
-                                                                                {"pad", std::string(4000, 'x')}}},
-                                   ok, fail);
+            backend.UpdateUserData(
+                {.Data = std::map<std::string, std::string>{{"n", std::to_string(n)}, {"pad", std::string(4000, 'x')}}},
+                ok, fail);
         });
         ASSERT_TRUE(written.ok());
         std::printf("%ld\n", n);

@@ -30,8 +30,8 @@ TEST(ScriptedBackendTest, AnswersArriveOnTheDrainingThreadInEachDeliveryMode) {
         std::vector<std::thread::id> answeredOn;
         for (int i = 0; i < 20; ++i) {
             backend.Answer("GetTitleData", {{"Data", {{"n", std::to_string(i)}}}});
-            backend.GetTitleData({}, [&](const GetTitleDataResult&) { answeredOn.push_back(std::this_thread::get_id()); },
-                                 {});
+            backend.GetTitleData(
+                {}, [&](const GetTitleDataResult&) { answeredOn.push_back(std::this_thread::get_id()); }, {});
         }
         ASSERT_TRUE(WaitUntil([&] {
             backend.Pump();
@@ -50,8 +50,9 @@ TEST(ScriptedBackendTest, ReactionsAreUsedInOrderThenTheDefault) {
     backend.Pump();
     std::vector<std::string> seen;
     const auto ask = [&] {
-        backend.GetTitleData({}, [&](const GetTitleDataResult& r) { seen.push_back(r.Data ? r.Data->at("k") : "none"); },
-                             [&](const BackendError& e) { seen.push_back(e.error); });
+        backend.GetTitleData(
+            {}, [&](const GetTitleDataResult& r) { seen.push_back(r.Data ? r.Data->at("k") : "none"); },
+            [&](const BackendError& e) { seen.push_back(e.error); });
     };
     backend.Answer("GetTitleData", {{"Data", {{"k", "late"}}}}, 2)
         .Fail("GetTitleData", BackendError::Unavailable("down"))

@@ -85,13 +85,16 @@ struct Refusal {
     BackendError error;
 };
 
-[[noreturn]] void Refuse(int errorCode, std::string message) { throw Refusal{BackendError::Make(errorCode, std::move(message))}; }
+[[noreturn]] void Refuse(int errorCode, std::string message) {
+    throw Refusal{BackendError::Make(errorCode, std::move(message))};
+}
 
 // A field the service requires, named as it names it.
 void Require(bool given, std::string_view field) {
     if (given) return;
     BackendError error = BackendError::Make(ErrorCodes::InvalidParams, "Invalid input parameters");
-    error.errorDetails = boost::json::object{{field, boost::json::array{"The " + std::string(field) + " field is required."}}};
+    error.errorDetails =
+        boost::json::object{{field, boost::json::array{"The " + std::string(field) + " field is required."}}};
     throw Refusal{std::move(error)};
 }
 
@@ -210,8 +213,7 @@ Answer LocalServer::Respond(const ApiCall& call, const std::string& sessionTicke
 // Accounts and logins.
 
 std::optional<Platform::Backend::Account> LocalServer::FindAccount(std::string_view playFabId) {
-    Sql::Statement& row =
-        db_.Query("SELECT display_name, created FROM accounts WHERE player_id = ?1", playFabId);
+    Sql::Statement& row = db_.Query("SELECT display_name, created FROM accounts WHERE player_id = ?1", playFabId);
     std::optional<Platform::Backend::Account> account;
     if (row.Step()) {
         account.emplace();
@@ -236,7 +238,8 @@ std::optional<std::string> LocalServer::FindLogin(std::string_view kind, std::st
 
 std::string LocalServer::CreateAccount(std::string_view titleId) {
     std::string playFabId = RandomHex(8);
-    std::transform(playFabId.begin(), playFabId.end(), playFabId.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(playFabId.begin(), playFabId.end(), playFabId.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     db_.Run("INSERT INTO accounts (player_id, title_id, created) VALUES (?1, ?2, ?3)", playFabId, titleId, now_);
     return playFabId;
 }
@@ -250,13 +253,15 @@ void LocalServer::Link(std::string_view kind, std::string_view key, const std::s
             .has_value();
     if (hasOne && !forceLink) Refuse(ErrorCodes::AccountAlreadyLinked, "The player already has a login of this kind");
     db_.Run("DELETE FROM logins WHERE player_id = ?1 AND kind = ?2", playFabId, kind);
-    db_.Run("INSERT OR REPLACE INTO logins (kind, key_hash, player_id) VALUES (?1, ?2, ?3)", kind, Hash(key), playFabId);
+    db_.Run("INSERT OR REPLACE INTO logins (kind, key_hash, player_id) VALUES (?1, ?2, ?3)", kind, Hash(key),
+            playFabId);
 }
 
 boost::json::object LocalServer::Profile(const Platform::Backend::Account& account) {
     PlayerProfileModel profile;
     profile.PlayerId = account.playFabId;
-    Sql::Statement& row = db_.Query("SELECT title_id, last_login FROM accounts WHERE player_id = ?1", account.playFabId);
+    Sql::Statement& row =
+        db_.Query("SELECT title_id, last_login FROM accounts WHERE player_id = ?1", account.playFabId);
     if (row.Step()) {
         profile.TitleId = row.Text(0);
         if (!row.IsNull(1)) profile.LastLogin = IsoTime(row.Int64(1));
@@ -270,7 +275,8 @@ boost::json::object LocalServer::Profile(const Platform::Backend::Account& accou
 boost::json::object LocalServer::LogIn(const std::string& playFabId, bool newlyCreated,
                                        const std::optional<GetPlayerCombinedInfoRequestParams>& info,
                                        std::optional<std::string> customId) {
-    const auto lastLogin = db_.QueryValue<std::int64_t>("SELECT last_login FROM accounts WHERE player_id = ?1", playFabId);
+    const auto lastLogin =
+        db_.QueryValue<std::int64_t>("SELECT last_login FROM accounts WHERE player_id = ?1", playFabId);
     db_.Run("UPDATE accounts SET last_login = ?1 WHERE player_id = ?2", now_, playFabId);
     db_.Run("DELETE FROM sessions WHERE expires <= ?1", now_);
     const std::string ticket = playFabId + "-" + RandomHex(24);
@@ -296,8 +302,8 @@ boost::json::object LocalServer::LogIn(const std::string& playFabId, bool newlyC
             UserAccountInfo accountInfo;
             accountInfo.PlayFabId = playFabId;
             accountInfo.Created = IsoTime(account.created);
-            accountInfo.TitleInfo = UserTitleInfo{account.displayName, std::nullopt, IsoTime(account.created),
-                                                  std::nullopt, IsoTime(now_)};
+            accountInfo.TitleInfo =
+                UserTitleInfo{account.displayName, std::nullopt, IsoTime(account.created), std::nullopt, IsoTime(now_)};
             if (const auto facebook = db_.QueryValue<std::string>(
                     "SELECT key_hash FROM logins WHERE player_id = ?1 AND kind = ?2", playFabId, kFacebook)) {
                 accountInfo.FacebookInfo = UserFacebookInfo{facebook->substr(0, 16), std::nullopt};
@@ -306,8 +312,8 @@ boost::json::object LocalServer::LogIn(const std::string& playFabId, bool newlyC
             payload.AccountInfo = std::move(accountInfo);
         }
         if (info->GetUserData) {
-            const auto data = Json::FromValue<GetUserDataResult>(boost::json::value(
-                GetUserData(boost::json::object{}, Caller{account})));
+            const auto data = Json::FromValue<GetUserDataResult>(
+                boost::json::value(GetUserData(boost::json::object{}, Caller{account})));
             payload.UserData = data.Data;
             payload.UserDataVersion = data.DataVersion;
         }
@@ -358,10 +364,11 @@ boost::json::object LocalServer::UpdateUserTitleDisplayName(const boost::json::o
     const auto update = Read<UpdateUserTitleDisplayNameRequest>(request);
     const std::size_t length = CharacterCount(update.DisplayName);
     Bound(length >= kMinDisplayName && length <= kMaxDisplayName, "A display name has 3 to 25 characters");
-    const auto holder = db_.QueryValue<std::string>("SELECT player_id FROM accounts WHERE display_name = ?1",
-                                                    update.DisplayName);
+    const auto holder =
+        db_.QueryValue<std::string>("SELECT player_id FROM accounts WHERE display_name = ?1", update.DisplayName);
     if (holder && *holder != caller.player().playFabId) Refuse(ErrorCodes::NameNotAvailable, "Name not available");
-    db_.Run("UPDATE accounts SET display_name = ?1 WHERE player_id = ?2", update.DisplayName, caller.player().playFabId);
+    db_.Run("UPDATE accounts SET display_name = ?1 WHERE player_id = ?2", update.DisplayName,
+            caller.player().playFabId);
     return Write(UpdateUserTitleDisplayNameResult{update.DisplayName});
 }
 
@@ -400,9 +407,8 @@ boost::json::object LocalServer::ExecuteCloudScript(const boost::json::object& r
     result.Revision = 1;
     const auto function = options_.functions.functions.find(execute.FunctionName);
     if (function == options_.functions.functions.end()) {
-        result.Error = ScriptExecutionError{"CloudScriptNotFound",
-                                            "No function named " + execute.FunctionName + " was found to execute",
-                                            std::nullopt};
+        result.Error = ScriptExecutionError{
+            "CloudScriptNotFound", "No function named " + execute.FunctionName + " was found to execute", std::nullopt};
         return Write(result);
     }
     const auto started = std::chrono::steady_clock::now();
@@ -443,7 +449,8 @@ boost::json::object LocalServer::GetUserData(const boost::json::object& request,
     const auto asked = Read<GetUserDataRequest>(request);
     const std::string playFabId = asked.PlayFabId.value_or(caller.player().playFabId);
     const bool own = playFabId == caller.player().playFabId;
-    const auto version = db_.QueryValue<std::int64_t>("SELECT data_version FROM accounts WHERE player_id = ?1", playFabId);
+    const auto version =
+        db_.QueryValue<std::int64_t>("SELECT data_version FROM accounts WHERE player_id = ?1", playFabId);
     if (!version) Refuse(ErrorCodes::AccountNotFound, "User not found");
     GetUserDataResult result;
     result.DataVersion = static_cast<std::uint32_t>(*version);
@@ -474,9 +481,10 @@ boost::json::object LocalServer::UpdateUserData(const boost::json::object& reque
         for (const auto& [key, value] : *update.Data) {
             Bound(!key.empty() && key.size() <= kMaxUserDataKeyLength, "A key has 1 to 64 characters");
             Bound(value.size() <= kMaxUserDataValueBytes, "A value has at most 1 MiB");
-            db_.Run("INSERT OR REPLACE INTO user_data (player_id, key, value, public, updated) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5)",
-                    playFabId, key, value, permission == "Public", now_);
+            db_.Run(
+                "INSERT OR REPLACE INTO user_data (player_id, key, value, public, updated) "
+                "VALUES (?1, ?2, ?3, ?4, ?5)",
+                playFabId, key, value, permission == "Public", now_);
         }
     }
     if (update.KeysToRemove) {
@@ -485,7 +493,8 @@ boost::json::object LocalServer::UpdateUserData(const boost::json::object& reque
         }
     }
     db_.Run("UPDATE accounts SET data_version = data_version + 1 WHERE player_id = ?1", playFabId);
-    const auto version = db_.QueryValue<std::int64_t>("SELECT data_version FROM accounts WHERE player_id = ?1", playFabId);
+    const auto version =
+        db_.QueryValue<std::int64_t>("SELECT data_version FROM accounts WHERE player_id = ?1", playFabId);
     return Write(UpdateUserDataResult{static_cast<std::uint32_t>(version.value_or(0))});
 }
 
@@ -525,11 +534,12 @@ boost::json::object LocalServer::UpdatePlayerStatistics(const boost::json::objec
     for (const StatisticUpdate& statistic : update.Statistics) {
         Bound(!statistic.StatisticName.empty() && statistic.StatisticName.size() <= kMaxStatisticNameLength,
               "A statistic's name has 1 to 128 characters");
-        db_.Run("INSERT INTO statistics (player_id, name, value, reached) VALUES (?1, ?2, ?3, "
-                "(SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics WHERE name = ?2)) "
-                "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
-                "reached = CASE WHEN value = excluded.value THEN reached ELSE excluded.reached END",
-                caller.player().playFabId, statistic.StatisticName, statistic.Value);
+        db_.Run(
+            "INSERT INTO statistics (player_id, name, value, reached) VALUES (?1, ?2, ?3, "
+            "(SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics WHERE name = ?2)) "
+            "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+            "reached = CASE WHEN value = excluded.value THEN reached ELSE excluded.reached END",
+            caller.player().playFabId, statistic.StatisticName, statistic.Value);
     }
     return {};
 }
@@ -589,11 +599,12 @@ boost::json::object LocalServer::GetLeaderboardAroundPlayer(const boost::json::o
     const std::string playFabId = asked.PlayFabId.value_or(caller.player().playFabId);
     RequireAccount(playFabId);
     const std::int64_t total =
-        db_.QueryValue<std::int64_t>("SELECT COUNT(*) FROM statistics WHERE name = ?1", asked.StatisticName).value_or(0);
+        db_.QueryValue<std::int64_t>("SELECT COUNT(*) FROM statistics WHERE name = ?1", asked.StatisticName)
+            .value_or(0);
     std::optional<std::int64_t> rank;
     std::int64_t value = 0;
-    Sql::Statement& own =
-        db_.Query("SELECT value, reached FROM statistics WHERE player_id = ?1 AND name = ?2", playFabId, asked.StatisticName);
+    Sql::Statement& own = db_.Query("SELECT value, reached FROM statistics WHERE player_id = ?1 AND name = ?2",
+                                    playFabId, asked.StatisticName);
     if (own.Step()) {
         value = own.Int64(0);
         const std::int64_t reached = own.Int64(1);
@@ -607,7 +618,8 @@ boost::json::object LocalServer::GetLeaderboardAroundPlayer(const boost::json::o
     // A player without a value stands after everyone who has one.
     const std::int64_t position = rank.value_or(total);
     const std::int64_t size = rank ? total : total + 1;
-    const std::int64_t start = std::clamp<std::int64_t>(position - (count - 1) / 2, 0, std::max<std::int64_t>(0, size - count));
+    const std::int64_t start =
+        std::clamp<std::int64_t>(position - (count - 1) / 2, 0, std::max<std::int64_t>(0, size - count));
     std::vector<Row> rows = Ranked(asked.StatisticName, count, start);
     if (!rank && static_cast<std::int64_t>(rows.size()) < count) rows.push_back(Row{playFabId, 0});
     return Board(rows, start);
