@@ -198,12 +198,7 @@ void GameManager::TriggerLiveAutoGenerator() {
             FillFlags(flags);
             const float sign = random.Range(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
             const int slots = random.Range(1, pieces);
-            offset += 360.0f / static_cast<float>(pieces) * sign * static_cast<float>(slots);
-            if (offset >= 360) {
-                offset = 360 - offset;
-            } else if (offset < 0) {
-                offset += 360;
-            }
+            offset = WrapTrapOffset(offset + 360.0f / static_cast<float>(pieces) * sign * static_cast<float>(slots));
         }
         const float t = static_cast<float>(i) / static_cast<float>(rings);
         line.rotationSpeed = speed;
@@ -325,6 +320,12 @@ void GameManager::GenerateCoin(float stepYOffset) {
         lastCoinAngle = static_cast<float>(Random::Shared().Range(0, 360));
         currentCoinInRow = 0;
     }
+}
+
+float GameManager::WrapTrapOffset(float offset) {
+    if (offset >= 360) return 360 - offset;
+    if (offset < 0) return offset + 360;
+    return offset;
 }
 
 void GameManager::MakeSolid(GameObject& ring) {

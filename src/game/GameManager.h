@@ -136,6 +136,9 @@ public:
     // "GeneratedObjects"; the queue stays empty and isEndingPlatformGenerated stays false.
     void LoadPrebuiltLevel();
 
+    // A trap's angle offset brought back: 360 or more becomes 360 - offset (400 gives -40), a negative one gets 360
+    // added (-30 gives 330).
+    static float WrapTrapOffset(float offset);
     // The first child of each piece of the ring gets a rigid body with gravity off and all motion frozen, and its
     // collider enabled: only the top ring can be touched.
     static void MakeSolid(Platform::GameObject& ring);

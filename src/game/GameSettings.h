@@ -181,6 +181,8 @@ struct TowerTemplateSettings {
     float pieceThickness = 0.2f;
     // Left open between neighbouring pieces.
     float pieceGapDegrees = 0;
+    // The largest angle one straight stretch of a piece's curved edges spans.
+    float pieceSegmentDegrees = 10;
     // What a piece shows before the generator colours it.
     Platform::Color pieceColor = Platform::Color::white();
     // The central column: its radius, how far its top stands above the top ring, and its length.
@@ -202,7 +204,7 @@ struct TowerTemplateSettings {
     Platform::Color coinColor = Platform::Color::yellow();
 };
 BOOST_DESCRIBE_STRUCT(TowerTemplateSettings, (),
-                      (pieceInnerRadius, pieceOuterRadius, pieceThickness, pieceGapDegrees, pieceColor, columnRadius,
+                      (pieceInnerRadius, pieceOuterRadius, pieceThickness, pieceGapDegrees, pieceSegmentDegrees, pieceColor, columnRadius,
                        columnTop, columnLength, columnColor, endingPlatformRadius, endingPlatformThickness,
                        endingPlatformColor, ballRadius, ballTriggerReach, coinSize, coinHeight, coinColor))
 

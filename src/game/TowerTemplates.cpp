@@ -1,5 +1,7 @@
 #include "game/TowerTemplates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "game/GameSettings.h"
@@ -74,13 +76,15 @@ void BuildPiece(GameObject& root, int pieces, bool obstacle) {
     const Look look = CurrentLook();
     const TowerTemplateSettings& t = look.sizes;
     const float span = std::max(1.0f, 360.0f / static_cast<float>(pieces) - t.pieceGapDegrees);
+    const int segments = std::max(1, static_cast<int>(std::ceil(span / std::max(1.0f, t.pieceSegmentDegrees))));
     // From the ring's height up to its top face, where the ball's bottom lands.
     GameObject* mesh = GameObject::Create("Mesh", root.transform());
     mesh->transform()->SetLocalPosition({0, t.pieceThickness, 0});
-    DrawMesh(*mesh, Meshes::AnnularSectorPrism(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness),
+    DrawMesh(*mesh,
+             Meshes::AnnularSectorPrism(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, segments),
              MaterialOf(obstacle ? "Obstacle" : "Platform", kPlatformShader, t.pieceColor));
     auto* collider = mesh->AddComponent<Platform::AnnularSectorPrismCollider>();
-    collider->SetShape(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness);
+    collider->SetShape(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, segments);
     collider->SetEnabled(false);
     GameObject* origin = GameObject::Create("splashOrigin", root.transform());
     origin->transform()->SetLocalPosition({0, t.pieceThickness + 0.005f, (t.pieceInnerRadius + t.pieceOuterRadius) / 2});

@@ -128,17 +128,29 @@ void Rigidbody::Integrate(float dt, const Vector3& gravity) {
     Vector3 w = angularVelocity_ + angularRate_ * dt + angularChange_;
     w *= 1.0f / (1.0f + angularDrag_ * dt);
     w = Free(w, constraints_, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
-    const float speed = w.magnitude();
-    if (speed > maxAngularVelocity_) w *= maxAngularVelocity_ / speed;
+    if (const float fast = w.magnitude(); fast > maxAngularVelocity_) w *= maxAngularVelocity_ / fast;
 
     linearRate_ = linearChange_ = angularRate_ = angularChange_ = Vector3::zero();
     velocity_ = v;
     angularVelocity_ = w;
 
+    // Moved and turned in the parent's space, which is worked out once.
     Transform& t = *transform();
-    if (v.x != 0 || v.y != 0 || v.z != 0) t.SetPosition(t.position() + v * dt);
-    const float turned = w.magnitude() * dt;
-    if (turned > 0) t.SetRotation(Quaternion::AngleAxis(turned * Mathf::Rad2Deg, w / w.magnitude()) * t.rotation());
+    const Transform* parent = t.parent();
+    if (v.x != 0 || v.y != 0 || v.z != 0) {
+        const Vector3 step = v * dt;
+        t.SetLocalPosition(t.localPosition() + (parent ? parent->worldToLocalMatrix().MultiplyVector(step) : step));
+    }
+    const float speed = w.magnitude();
+    if (speed * dt > 0) {
+        const Quaternion turn = Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w / speed);
+        if (parent) {
+            const Quaternion frame = parent->rotation();
+            t.SetLocalRotation(Quaternion::Inverse(frame) * turn * frame * t.localRotation());
+        } else {
+            t.SetLocalRotation(turn * t.localRotation());
+        }
+    }
 }
 
 }  // namespace Platform
