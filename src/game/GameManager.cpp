@@ -168,8 +168,18 @@ void GameManager::TriggerLiveAutoGenerator() {
     const float hardness = Hardness(static_cast<float>(level));
     Random& random = Random::Shared();
 
-    // 1. The level's own sequence, from the seed and the index; the game's sequence is put back afterwards.
-    const Random::State saved = random.state();
+    // 1. The level's own sequence, from the seed and the index; the game's sequence is put back afterwards (9),
+    // whatever happens on the way.
+    struct Restore {
+        Random& random;
+        const Random::State saved;
+        bool done = false;
+        void Now() {
+            if (!done) random.state(saved);
+            done = true;
+        }
+        ~Restore() { Now(); }
+    } restore{random, random.state()};
     random.InitState(Wrapped(std::int64_t{s->autoGeneratorSeed} + level));
     random.InitState(random.Range(Wrapped(std::int64_t{level} * -12345), Wrapped(std::int64_t{level} * 12345)));
     // 2.
@@ -213,7 +223,7 @@ void GameManager::TriggerLiveAutoGenerator() {
         if (isTrapOccuredForSpeed(static_cast<float>(level))) speed = NewSpeed(hardness);
     }
     // 9.
-    random.state(saved);
+    restore.Now();
 
     // 10. The rings take the scene's normal colour and the obstacle colour, not the line's.
     const bool bonus = IsBonusLevel();

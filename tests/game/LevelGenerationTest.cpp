@@ -100,6 +100,14 @@ TEST_F(GenerationTest, TheEnginesGeneratorIsAsItWasBefore) {
     Generated(13, 9);
     EXPECT_EQ(Random::Shared().state(), untouched.state());
     EXPECT_EQ(Random::Shared().Range(0, 1000000), untouched.Range(0, 1000000));
+
+    // The first rings of a bonus level are built after it: the jump of their coin line draws from the game's sequence.
+    Settings().stepGenerationCountOnInitializing = 25;
+    const GameManager* bonus = Generated(8, 9);
+    ASSERT_EQ(bonus->CoinContainer->transform()->childCount(), 25);
+    const float jump = static_cast<float>(untouched.Range(0, 360));
+    EXPECT_EQ(Random::Shared().state(), untouched.state());
+    EXPECT_NEAR(bonus->CoinContainer->transform()->GetChild(21)->localEulerAngles().y, jump, 1e-3f);
 }
 
 TEST_F(GenerationTest, LevelZeroWithNothingPassedHasNoTraps) {
