@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/app/App.h"
+#include "game/GameScene.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/backend/LocalBackend.h"
@@ -31,6 +32,7 @@ struct Options {
     std::string dataDir;
     Platform::Render::PixelSize window{540, 960};
     std::string screenshot;
+    std::optional<std::pair<long, long>> hold;
     std::string backend = "local";
 };
 
@@ -44,6 +46,19 @@ std::string ParseWindowSize(const std::string& text, Platform::Render::PixelSize
                         std::from_chars(afterWidth + 1, end, height) == std::from_chars_result{end, std::errc()};
     if (!parsed || width <= 0 || height <= 0) return "expected WIDTHxHEIGHT, such as 540x960";
     size = {width, height};
+    return {};
+}
+
+// "FROM:TO" frames, 1 <= FROM <= TO.
+std::string ParseHold(const std::string& text, std::optional<std::pair<long, long>>& hold) {
+    const char* const end = text.data() + text.size();
+    long from = 0;
+    long to = 0;
+    const auto [afterFrom, fromError] = std::from_chars(text.data(), end, from);
+    const bool parsed = fromError == std::errc() && afterFrom != end && *afterFrom == ':' &&
+                        std::from_chars(afterFrom + 1, end, to) == std::from_chars_result{end, std::errc()};
+    if (!parsed || from < 1 || to < from) return "expected FROM:TO frames with 1 <= FROM <= TO, such as 60:90";
+    hold = std::pair{from, to};
     return {};
 }
 
@@ -96,6 +111,10 @@ int main(int argc, char** argv) {
     auto* screenshot = cli.add_option("--screenshot", options.screenshot,
                                       "Write frame N of --frames N to this PNG file (no display needed)");
     screenshot->needs("--frames");
+    std::string hold;
+    cli.add_option("--hold", hold, "Hold the mouse button down in the middle of the window from frame FROM to frame TO")
+        ->type_name("FROM:TO")
+        ->check([&](const std::string& text) { return ParseHold(text, options.hold); });
     cli.add_option("--backend", options.backend,
                    "local (the embedded backend, the default), playfab (the service) or the http(s) address of a "
                    "server speaking its API")
@@ -138,8 +157,9 @@ int main(int argc, char** argv) {
     desktop.frames = options.frames;
     desktop.windowSize = options.window;
     desktop.screenshot = options.screenshot;
+    desktop.hold = options.hold;
     // The application boots from the boot configuration and its manifest before the first frame.
-    engine.Boot();
+    engine.Boot(TowerGame::GameScene::Name);
     std::exception_ptr bootError;
     OrvaneFramework::AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>().Catch(
         [&](const std::exception_ptr& error) { bootError = error; });

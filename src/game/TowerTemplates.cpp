@@ -4,10 +4,15 @@
 #include <cmath>
 #include <memory>
 
+#include "game/Coin.h"
 #include "game/GameSettings.h"
 #include "game/Localizator.h"
+#include "game/PlayerController.h"
+#include "game/SelfDestroy.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/ui/Font.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/scene/MeshRenderer.h"
@@ -87,7 +92,8 @@ void BuildPiece(GameObject& root, int pieces, bool obstacle) {
     collider->SetShape(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, segments);
     collider->SetEnabled(false);
     GameObject* origin = GameObject::Create("splashOrigin", root.transform());
-    origin->transform()->SetLocalPosition({0, t.pieceThickness + 0.005f, (t.pieceInnerRadius + t.pieceOuterRadius) / 2});
+    origin->transform()->SetLocalPosition(
+        {0, t.pieceThickness + 0.005f, (t.pieceInnerRadius + t.pieceOuterRadius) / 2});
 }
 
 void BuildEndingPlatform(GameObject& root) {
@@ -134,15 +140,166 @@ void BuildCoin(GameObject& root) {
     trigger->SetIsTrigger(true);
     GameObject* visible = GameObject::Create("Visible", body->transform());
     visible->transform()->SetLocalEulerAngles({90, 0, 0});
-    DrawMesh(*visible, Meshes::Cylinder(t.coinSize / 2, t.coinSize * 0.2f, 20), MaterialOf("Coin", "Standard", t.coinColor));
+    DrawMesh(*visible, Meshes::Cylinder(t.coinSize / 2, t.coinSize * 0.2f, 20),
+             MaterialOf("Coin", "Standard", t.coinColor));
     GameObject* pickUp = GameObject::Create("PickUp", body->transform());
-    Burst(*pickUp, 16, 2, 0.06f, t.coinColor)->main().shape = Platform::Render::ParticleShape::Sphere;
+    auto* burst = Burst(*pickUp, 16, 2, 0.06f, t.coinColor);
+    burst->main().shape = Platform::Render::ParticleShape::Sphere;
+    body->AddComponent<Coin>([&](Coin& coin) {
+        coin.particleSystem = burst;
+        coin.collider = trigger;
+        coin.visibleObject = visible;
+    });
+}
+
+// The ball's colours: its body, and the band round it that shows its turn.
+constexpr Color kBallColor{1, 0.97f, 0.92f, 1};
+constexpr Color kBallBand{1, 0.42f, 0.32f, 1};
+
+Platform::Render::Mesh BallMesh(float radius) {
+    Platform::Render::Mesh mesh = Meshes::UvSphere(radius, 20, 12);
+    mesh.colors.clear();
+    for (const Vector3& v : mesh.vertices) {
+        mesh.colors.push_back(std::fabs(v.x) < radius * 0.3f ? Platform::Color32(kBallBand)
+                                                             : Platform::Color32(kBallColor));
+    }
+    return mesh;
+}
+
+void BuildBall(GameObject& root) {
+    const TowerTemplateSettings t = CurrentLook().sizes;
+    root.AddComponent<PlayerController>();
+    auto* trigger = root.AddComponent<Platform::SphereCollider>();
+    trigger->SetCenter({0, t.ballRadius, 0});
+    trigger->SetRadius(t.ballRadius + t.ballTriggerReach);
+    trigger->SetIsTrigger(true);
+    GameObject* body = GameObject::Create("Body", root.transform());
+    body->transform()->SetLocalPosition({0, t.ballRadius, 0});
+    DrawMesh(*body, BallMesh(t.ballRadius), MaterialOf("Ball", "Standard", Color::white()));
+    // Flames that trail the ball in meteor mode.
+    GameObject* trail = GameObject::Create("MeteorTrail", root.transform());
+    trail->transform()->SetLocalPosition({0, t.ballRadius, 0});
+    auto* flames = trail->AddComponent<Platform::ParticleSystem>();
+    flames->SetPlayOnAwake(false);
+    auto& main = flames->main();
+    main.loop = true;
+    main.duration = 1;
+    main.startLifetime = 0.45f;
+    main.startSpeed = 0.8f;
+    main.startSize = t.ballRadius * 0.9f;
+    main.startColor = {1, 0.55f, 0.12f, 0.85f};
+    main.gravityModifier = -0.35f;
+    main.rateOverTime = 45;
+    main.shape = Platform::Render::ParticleShape::Sphere;
+    main.shapeRadius = t.ballRadius * 0.7f;
+    main.simulationSpace = Platform::Render::ParticleSpace::World;
+}
+
+void BuildCrackedBall(GameObject& root) {
+    const TowerTemplateSettings t = CurrentLook().sizes;
+    const float r = t.ballRadius;
+    auto chunk = std::make_shared<const Platform::Render::Mesh>(Meshes::UvSphere(r * 0.48f, 8, 5));
+    auto material = MaterialOf("Ball", "Standard", kBallColor);
+    int n = 0;
+    for (const float x : {-1.0f, 1.0f}) {
+        for (const float y : {-1.0f, 1.0f}) {
+            for (const float z : {-1.0f, 1.0f}) {
+                GameObject* piece = GameObject::Create("Piece" + std::to_string(n++), root.transform());
+                piece->transform()->SetLocalPosition({x * r * 0.45f, r + y * r * 0.45f, z * r * 0.45f});
+                auto* renderer = piece->AddComponent<Platform::MeshRenderer>();
+                renderer->SetMesh(chunk);
+                renderer->SetSharedMaterial(n % 3 == 0 ? MaterialOf("Band", "Standard", kBallBand) : material);
+                piece->AddComponent<Platform::Rigidbody>();
+            }
+        }
+    }
+}
+
+void BuildBrokenRingEffect(GameObject& root) {
+    Burst(root, 18, 3.5f, 0.16f, Color::white())->main().shape = Platform::Render::ParticleShape::Sphere;
+    root.GetComponent<Platform::ParticleSystem>()->main().startLifetime = 0.7f;
+    root.GetComponent<Platform::ParticleSystem>()->SetPlayOnAwake(true);
+    root.AddComponent<SelfDestroy>()->time = 1.2f;
+}
+
+void BuildBouncePaintEffect(GameObject& root) {
+    auto* puff = Burst(root, 7, 1.1f, 0.09f, {1, 1, 1, 0.7f});
+    puff->main().startLifetime = 0.3f;
+    puff->main().gravityModifier = 0;
+    puff->main().shape = Platform::Render::ParticleShape::Sphere;
+    puff->SetPlayOnAwake(true);
+    root.AddComponent<SelfDestroy>()->time = 0.6f;
+}
+
+void BuildSuperBoomEffect(GameObject& root) {
+    const TowerTemplateSettings t = CurrentLook().sizes;
+    GameObject* glow = GameObject::Create("Glow", root.transform());
+    glow->transform()->SetLocalPosition({0, t.ballRadius, 0});
+    auto* sparks = glow->AddComponent<Platform::ParticleSystem>();
+    auto& main = sparks->main();
+    main.loop = true;
+    main.duration = 1;
+    main.startLifetime = 0.4f;
+    main.startSpeed = 1.6f;
+    main.startSize = t.ballRadius * 0.6f;
+    main.startColor = {1, 0.85f, 0.3f, 0.9f};
+    main.rateOverTime = 70;
+    main.shape = Platform::Render::ParticleShape::Sphere;
+    main.shapeRadius = t.ballRadius;
+    main.simulationSpace = Platform::Render::ParticleSpace::World;
+}
+
+void RegisterSounds() {
+    using Platform::Audio::SynthLayer;
+    using Platform::Audio::Waveform;
+    Platform::AudioClip::Register("Sounds/Jump", {{.waveform = Waveform::Sine,
+                                                   .frequency = 240,
+                                                   .endFrequency = 420,
+                                                   .duration = 0.09f,
+                                                   .volume = 0.45f,
+                                                   .envelope = {.attack = 0.004f, .release = 0.06f}}});
+    Platform::AudioClip::Register("Sounds/Break", {{.waveform = Waveform::Noise,
+                                                    .frequency = 0,
+                                                    .endFrequency = 0,
+                                                    .duration = 0.05f,
+                                                    .volume = 0.22f,
+                                                    .envelope = {.attack = 0.002f, .release = 0.04f}},
+                                                   {.waveform = Waveform::Triangle,
+                                                    .frequency = 190,
+                                                    .endFrequency = 110,
+                                                    .duration = 0.06f,
+                                                    .volume = 0.3f,
+                                                    .envelope = {.attack = 0.002f, .release = 0.04f}}});
+    Platform::AudioClip::Register("Sounds/Lose", {{.waveform = Waveform::Sawtooth,
+                                                   .frequency = 330,
+                                                   .endFrequency = 90,
+                                                   .duration = 0.55f,
+                                                   .volume = 0.3f,
+                                                   .envelope = {.attack = 0.01f, .release = 0.2f}},
+                                                  {.waveform = Waveform::Noise,
+                                                   .frequency = 400,
+                                                   .endFrequency = 400,
+                                                   .duration = 0.25f,
+                                                   .volume = 0.25f,
+                                                   .envelope = {.attack = 0.002f, .release = 0.2f}}});
+    std::vector<SynthLayer> fanfare;
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) {
+        fanfare.push_back({.waveform = Waveform::Triangle,
+                           .frequency = notes[i],
+                           .endFrequency = notes[i],
+                           .duration = i == 3 ? 0.4f : 0.14f,
+                           .volume = 0.4f,
+                           .delay = 0.1f * static_cast<float>(i),
+                           .envelope = {.attack = 0.005f, .release = 0.08f}});
+    }
+    Platform::AudioClip::Register("Sounds/Success", std::move(fanfare));
 }
 
 void BuildLocalizator(GameObject& root) {
     root.AddComponent<Localizator>([](Localizator& localizator) {
-        for (auto* language : Platform::Resources::LoadAll<LocalizationLanguageConfig>(
-                 LocalizationLanguageConfig::Folder)) {
+        for (auto* language :
+             Platform::Resources::LoadAll<LocalizationLanguageConfig>(LocalizationLanguageConfig::Folder)) {
             localizator.Languages.emplace_back(language);
             if (language->Lang == Platform::SystemLanguage::English) localizator.DefaultLang = language;
         }
@@ -162,6 +319,12 @@ const bool registered = [] {
     Register(std::string(kEndingPlatform), BuildEndingPlatform);
     Register(std::string(kCenterCylinder), BuildCenterCylinder);
     Register(std::string(kCoin), BuildCoin);
+    Register(std::string(kBall), BuildBall);
+    Register(std::string(kCrackedBall), BuildCrackedBall);
+    Register(std::string(kBrokenRingEffect), BuildBrokenRingEffect);
+    Register(std::string(kBouncePaintEffect), BuildBouncePaintEffect);
+    Register(std::string(kSuperBoomEffect), BuildSuperBoomEffect);
+    RegisterSounds();
     Register(std::string(kLocalizator), BuildLocalizator);
     for (const char* font : {"DejaVuSans", "DejaVuSans-Bold"}) {
         Platform::Resources::Register(std::string("Fonts/") + font,
