@@ -2,6 +2,7 @@
 
 #include "game/GameScene.h"
 #include "game/SaveController.h"
+#include "game/StartLevelController.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/ui/Screen.h"
 
@@ -40,6 +41,8 @@ void GameSceneTest::TearDown() {
 
 void GameSceneTest::Load(int level, int passed) {
     SaveController::SetPassedLevels(passed);
+    // As the end screens' button does.
+    if (game().levelController) game().levelController->GiveSecondChance();
     game().LoadLevel(level);
     Frame();
 }

@@ -44,7 +44,7 @@ protected:
     GameSettings& settings() { return *game_->settings; }
     RecordingVibrator& vibrator() { return *vibrator_; }
 
-    // Level `level` with `passed` levels passed, on the start screen after one frame.
+    // Level `level` with `passed` levels passed, on the start screen after one frame (the end screens hidden).
     void Load(int level, int passed = 0);
     // The pointer in the middle of the screen goes down (or up) for the next frame.
     void Hold();
