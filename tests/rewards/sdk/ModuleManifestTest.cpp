@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,19 +92,30 @@ TEST_F(ModuleManifestTest, EverySlotNamesItsInterfaceAndTheClassThatServesIt) {
     }
 }
 
-// An unknown class drops its slot without a word; so every registered class that serves a slot's interface must
-// be the class its slot names.
+// Registered by the program's own sources, not by a test's fakes. A relative file name is the compiler's, which ran
+// in the build folder.
+bool IsApplicationClass(const ModuleClassType& type) {
+    namespace fs = std::filesystem;
+    fs::path file(type.registeredIn);
+    if (file.is_relative()) file = fs::path(TOWER_TEST_BINARY_DIR) / file;
+    const fs::path inSources = file.lexically_normal().lexically_relative(fs::path(TOWER_SOURCE_DIR) / "src");
+    return !inSources.empty() && *inSources.begin() != "..";
+}
+
+// An unknown class drops its slot without a word; so every class of the program that serves a slot's interface
+// must be the class its slot names.
 TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
     const auto slots = static_cast<ExposedManifest&>(Manifest()).Slots();
     for (const auto& slot : slots) {
         for (const ModuleClassType* type : ModuleRegistry::Classes()) {
-            if (!type->Implements(*slot.interfaceFilter)) continue;
+            if (!IsApplicationClass(*type) || !type->Implements(*slot.interfaceFilter)) continue;
             EXPECT_EQ(slot.link->ImplementationType(), type)
                 << type->fullName << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
                 << slot.link->implementationType;
         }
     }
-    EXPECT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
+    ASSERT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
+    EXPECT_TRUE(IsApplicationClass(*ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer")));
     std::vector<std::string> listed;
     for (const ModuleSlot& slot : Manifest().GetModuleFields()) listed.emplace_back(slot.name);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "timer"), listed.end());
