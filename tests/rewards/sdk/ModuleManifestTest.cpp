@@ -3,6 +3,7 @@
 #include "rewards/sdk/KlemborApp.h"
 #include "support/HeadlessEngine.h"
 #include "support/PromiseExpectations.h"
+#include "support/ScriptedWallet.h"
 
 #include "core/app/ModuleRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -116,6 +117,9 @@ TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
     }
     ASSERT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
     EXPECT_TRUE(IsApplicationClass(*ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer")));
+    // The facade's tests register fakes of the slots' interfaces in this binary.
+    ASSERT_NE(ModuleRegistry::Class<TestSupport::ScriptedWallet>(), nullptr);
+    EXPECT_FALSE(IsApplicationClass(*ModuleRegistry::Class<TestSupport::ScriptedWallet>()));
     std::vector<std::string> listed;
     for (const ModuleSlot& slot : Manifest().GetModuleFields()) listed.emplace_back(slot.name);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "timer"), listed.end());
