@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "rewards/progress/ProgressTrackerWindow.h"
 #include "rewards/sdk/KlemborApp.h"
+#include "rewards/sdk/CompleteQuestForAdButton.h"
 #include "rewards/sdk/KlemborBootstrap.h"
 #include "rewards/sdk/OpenProgressTrackerButton.h"
 #include "ui/windows/WindowTemplate.h"
@@ -219,6 +220,17 @@ TEST_F(KlemborEntryTapTest, ATapOpensTheProgressWindowWhileTheGateIsOpen) {
     OpenGate(true);
     EXPECT_TRUE(TapOpensTheWindow(*entry));
     EXPECT_EQ(App<>::Core()->WindowsManager()->GetWindow<ProgressTrackerWindow>()->Arguments(), &Tracker());
+}
+
+TEST_F(KlemborBootstrapTest, TheQuestButtonOutsideAQuestViewSaysSoAndStaysInert) {
+    Boot();
+    GameObject* row = GameObject::Create("Row");
+    GameObject::Create("WatchAd", row->transform())->AddComponent<KlemborSDK::CompleteQuestForAdButton>();
+    log().Clear();
+    Frames(2);
+    EXPECT_EQ(Errors(), Strings{"Place this button inside quest view!"});
+    EXPECT_TRUE(Ads().loadingWindowCalls.empty());
+    EXPECT_TRUE(Tracker().calls.empty());
 }
 
 }  // namespace
