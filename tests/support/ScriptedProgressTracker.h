@@ -77,9 +77,7 @@ public:
         return std::nullopt;
     }
     Platform::TimeSpan GetQuestCooldown(std::string_view id) override { return Find(questCooldowns, id, {}); }
-    Status GetAchievementStatus(std::string_view id) override {
-        return Find(achievementStatus, id, Status::Obsolete);
-    }
+    Status GetAchievementStatus(std::string_view id) override { return Find(achievementStatus, id, Status::Obsolete); }
     void RefreshCredits() override { calls.emplace_back("RefreshCredits"); }
     OrvaneFramework::ItemProgress GetQuestProgress(std::string_view id) override {
         return Find(questProgress, id, {-1, -1});

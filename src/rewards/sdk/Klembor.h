@@ -125,7 +125,8 @@ public:
     // Rejected when none is due, which callers ignore: "Frequency counter is zero. Skipping..." (off, nothing
     // counted), "Frequency counter is in progress. <count>/<frequency>. Skipping...", or the interstitial's error
     // (the count stays). Requires the application.
-    static OrvaneFramework::IPromise<> ShowInterstitialAfterRewardedAdRefused(std::optional<std::string> placement = {});
+    static OrvaneFramework::IPromise<> ShowInterstitialAfterRewardedAdRefused(
+        std::optional<std::string> placement = {});
     // The ads module's answer; false until a boot has succeeded and without an ads module.
     static bool IsRewardedReady();
     // The ads module's answer; false without an ads module. Requires the application.
@@ -175,8 +176,7 @@ public:
     static void SetLanguage(Platform::SystemLanguage language);
     static std::vector<OrvaneFramework::LanguageId> GetAvailableLanguages();
     static void ScheduleNotification(const OrvaneFramework::ILink& notificationLink, std::int64_t delayInSeconds);
-    static void ScheduleNotification(std::string_view titleKey, std::string_view descKey,
-                                     std::int64_t delayInSeconds);
+    static void ScheduleNotification(std::string_view titleKey, std::string_view descKey, std::int64_t delayInSeconds);
 
     // Forgets the boot, the counters, the predicate, the configuration and every handler; references handed out
     // before (Connected, IsLive, the events) are no longer valid. For tests, after the scene objects are gone.

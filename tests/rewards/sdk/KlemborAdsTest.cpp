@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 
 #include "platform/engine/Debug.h"
 #include "support/PromiseExpectations.h"
@@ -138,6 +139,7 @@ struct CountryCase {
     std::optional<std::string> country;
     const char* refusal;
 };
+void PrintTo(const CountryCase& c, std::ostream* os) { *os << c.name; }
 
 class KlemborCountryTest : public KlemborAdsTest, public ::testing::WithParamInterface<CountryCase> {};
 
@@ -154,14 +156,13 @@ TEST_P(KlemborCountryTest, ListedCountriesHaveTheirOwnSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Countries, KlemborCountryTest,
-    ::testing::Values(CountryCase{"Listed", true, "US", "rejected: Frequency counter is in progress. 1/3. Skipping..."},
-                      CountryCase{"Unlisted", true, "FR", "rejected: Frequency counter is in progress. 1/2. Skipping..."},
-                      // Compared as written: a listed name in other letters is another country.
-                      CountryCase{"OtherCase", true, "us", "rejected: Frequency counter is in progress. 1/2. Skipping..."},
-                      CountryCase{"NoCountryYet", true, std::nullopt,
-                                  "rejected: Frequency counter is in progress. 1/2. Skipping..."},
-                      CountryCase{"NoWalletModule", false, "US",
-                                  "rejected: Frequency counter is in progress. 1/2. Skipping..."}),
+    ::testing::Values(
+        CountryCase{"Listed", true, "US", "rejected: Frequency counter is in progress. 1/3. Skipping..."},
+        CountryCase{"Unlisted", true, "FR", "rejected: Frequency counter is in progress. 1/2. Skipping..."},
+        // Compared as written: a listed name in other letters is another country.
+        CountryCase{"OtherCase", true, "us", "rejected: Frequency counter is in progress. 1/2. Skipping..."},
+        CountryCase{"NoCountryYet", true, std::nullopt, "rejected: Frequency counter is in progress. 1/2. Skipping..."},
+        CountryCase{"NoWalletModule", false, "US", "rejected: Frequency counter is in progress. 1/2. Skipping..."}),
     [](const ::testing::TestParamInfo<CountryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KlemborAdsTest, WithoutAnAdsModuleThereAreNoAdverts) {
@@ -175,8 +176,9 @@ TEST_F(KlemborAdsTest, WithoutAnAdsModuleThereAreNoAdverts) {
     EXPECT_NO_THROW(Klembor::SetBannerShown(true));
     EXPECT_FALSE(Klembor::IsBannerShown().Value());
     // Each lookup of the missing module says so.
-    EXPECT_EQ(Errors(), Strings(6, "Cannot get module <b>IAdsManager</b>! Not ready yet. Consider adding a "
-                                   "dependency to calling module"));
+    EXPECT_EQ(Errors(), Strings(6,
+                                "Cannot get module <b>IAdsManager</b>! Not ready yet. Consider adding a "
+                                "dependency to calling module"));
 }
 
 TEST_F(KlemborAdsTest, RemovedAdvertsHideTheBannerAndRefuseInterstitials) {

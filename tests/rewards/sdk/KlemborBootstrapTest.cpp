@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "core/app/App.h"
 #include "core/app/AppBoot.h"
 #include "core/services/IWindowsManager.h"
 #include "platform/engine/GameObject.h"
 #include "rewards/progress/ProgressTrackerWindow.h"
-#include "rewards/sdk/KlemborApp.h"
 #include "rewards/sdk/CompleteQuestForAdButton.h"
+#include "rewards/sdk/KlemborApp.h"
 #include "rewards/sdk/KlemborBootstrap.h"
 #include "rewards/sdk/OpenProgressTrackerButton.h"
 #include "ui/windows/WindowTemplate.h"
@@ -67,6 +68,7 @@ struct VisibilityCase {
     bool update;
     bool shownThen;
 };
+void PrintTo(const VisibilityCase& c, std::ostream* os) { *os << c.name; }
 
 class KlemborVisibilityTest : public KlemborBootstrapTest, public ::testing::WithParamInterface<VisibilityCase> {};
 
@@ -90,19 +92,18 @@ constexpr int Left = -1;
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, KlemborVisibilityTest,
-    ::testing::Values(
-        VisibilityCase{"NotLiveGateOpen", false, true, false, Left, Left, false, false},
-        VisibilityCase{"LiveGateOpen", true, true, true, Left, Left, false, true},
-        VisibilityCase{"LiveGateClosed", true, false, false, Left, Left, false, false},
-        VisibilityCase{"TurnsLiveGateOpen", false, true, false, 1, Left, false, true},
-        // Shown by the live flag, hidden at once by the button, which asks the gate.
-        VisibilityCase{"TurnsLiveGateClosed", false, false, false, 1, Left, false, false},
-        VisibilityCase{"TurnsNotLive", true, true, true, 0, Left, false, false},
-        // A change of the balance alone is not heard; the next update asks the gate again.
-        VisibilityCase{"GateOpensWithoutUpdate", true, false, false, Left, 1, false, false},
-        VisibilityCase{"GateOpensWithUpdate", true, false, false, Left, 1, true, true},
-        VisibilityCase{"UpdateWhileNotLive", false, true, false, Left, Left, true, false},
-        VisibilityCase{"GateClosesWithUpdate", true, true, true, Left, 0, true, false}),
+    ::testing::Values(VisibilityCase{"NotLiveGateOpen", false, true, false, Left, Left, false, false},
+                      VisibilityCase{"LiveGateOpen", true, true, true, Left, Left, false, true},
+                      VisibilityCase{"LiveGateClosed", true, false, false, Left, Left, false, false},
+                      VisibilityCase{"TurnsLiveGateOpen", false, true, false, 1, Left, false, true},
+                      // Shown by the live flag, hidden at once by the button, which asks the gate.
+                      VisibilityCase{"TurnsLiveGateClosed", false, false, false, 1, Left, false, false},
+                      VisibilityCase{"TurnsNotLive", true, true, true, 0, Left, false, false},
+                      // A change of the balance alone is not heard; the next update asks the gate again.
+                      VisibilityCase{"GateOpensWithoutUpdate", true, false, false, Left, 1, false, false},
+                      VisibilityCase{"GateOpensWithUpdate", true, false, false, Left, 1, true, true},
+                      VisibilityCase{"UpdateWhileNotLive", false, true, false, Left, Left, true, false},
+                      VisibilityCase{"GateClosesWithUpdate", true, true, true, Left, 0, true, false}),
     [](const ::testing::TestParamInfo<VisibilityCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KlemborBootstrapTest, TheLiveFlagIsLogged) {

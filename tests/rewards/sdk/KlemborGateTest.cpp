@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "core/app/App.h"
 #include "core/services/IWindowsManager.h"
@@ -53,6 +54,7 @@ struct GateCase {
     bool achievementCompleted;
     bool open;
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
 class KlemborGateClauseTest : public KlemborGateTest, public ::testing::WithParamInterface<GateCase> {};
 
@@ -156,8 +158,9 @@ TEST_F(KlemborGateTest, WithoutTrackerOrReceiverTheOperationsAreRefused) {
     EXPECT_EQ(Klembor::GetQuestCooldown("grab_reward"), Platform::TimeSpan());
     EXPECT_FALSE(Klembor::IsLive().Value());
     EXPECT_EQ(Errors().size(), 6u);
-    EXPECT_EQ(Errors().front(), "Cannot get module <b>IProgressTracker</b>! Not ready yet. Consider adding a "
-                                "dependency to calling module");
+    EXPECT_EQ(Errors().front(),
+              "Cannot get module <b>IProgressTracker</b>! Not ready yet. Consider adding a "
+              "dependency to calling module");
 }
 
 TEST_F(KlemborGateTest, IsLiveFollowsTheTrackerAndOutlivesIt) {
@@ -165,7 +168,8 @@ TEST_F(KlemborGateTest, IsLiveFollowsTheTrackerAndOutlivesIt) {
     Tracker().isAppLive.SetValue(true);
     Strings heard;
     IStatefulEvent<bool>& live = Klembor::IsLive();
-    const auto token = live.AddOnValueChanged([&](const bool& isLive) { heard.push_back(isLive ? "live" : "not live"); });
+    const auto token =
+        live.AddOnValueChanged([&](const bool& isLive) { heard.push_back(isLive ? "live" : "not live"); });
     EXPECT_TRUE(live.Value());
     Tracker().isAppLive.SetValue(false);
     // Every check notifies, also with an unchanged value.

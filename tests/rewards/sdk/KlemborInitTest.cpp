@@ -101,12 +101,13 @@ TEST_F(KlemborInitTest, ACallFromAnInitCallbackIsAnswered) {
 // and the next call tries again instead of waiting for ever.
 TEST_F(KlemborInitTest, AFailedBootFailsEveryCallerAndTheNextCallBootsAgain) {
     // The boot configuration is read while the boot is being set up: a caller asking then waits for that boot.
-    const auto invalid = Platform::Resources::Register("Configs/BootConfig", [this]() -> std::unique_ptr<Platform::Object> {
-        InitAs("waiting");
-        auto config = std::make_unique<BootConfig>();
-        config->modulesManifest = ModuleManifestLink();
-        return config;
-    });
+    const auto invalid =
+        Platform::Resources::Register("Configs/BootConfig", [this]() -> std::unique_ptr<Platform::Object> {
+            InitAs("waiting");
+            auto config = std::make_unique<BootConfig>();
+            config->modulesManifest = ModuleManifestLink();
+            return config;
+        });
     InitAs("first");
     EXPECT_EQ(callbacks, (Strings{"waiting error: Setup is invalid.", "first error: Setup is invalid."}));
     EXPECT_FALSE(Klembor::Initialized());
@@ -160,10 +161,10 @@ TEST_F(KlemborInitTest, WithoutTrackerAndLoginTheBootSucceedsWithoutTheirSubscri
 TEST_F(KlemborInitTest, BeforeTheBootOperationsFailWithThePartsTexts) {
     const std::string notInitialized(Klembor::NOT_INITIALIZED_ERROR);
     EXPECT_EQ(notInitialized, "Klembor is not initialized. Call Klembor.Init() and wait for promise resolve!");
-    const IPromise<> guarded[] = {
-        Klembor::IncrementAchievement("level_achievement", 1), Klembor::IncrementQuest("grab_reward", 1),
-        Klembor::ClaimAchievementReward("level_achievement"), Klembor::ClaimQuestReward("grab_reward"),
-        Klembor::CompleteOfferWallAction("offer")};
+    const IPromise<> guarded[] = {Klembor::IncrementAchievement("level_achievement", 1),
+                                  Klembor::IncrementQuest("grab_reward", 1),
+                                  Klembor::ClaimAchievementReward("level_achievement"),
+                                  Klembor::ClaimQuestReward("grab_reward"), Klembor::CompleteOfferWallAction("offer")};
     for (const auto& promise : guarded) {
         EXPECT_REJECTED(promise);
         promise.Catch([&](const std::exception_ptr& error) {

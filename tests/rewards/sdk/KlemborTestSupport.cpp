@@ -114,8 +114,9 @@ void KlemborTest::TearDown() {
 }
 
 void KlemborTest::Boot() {
-    Klembor::Init([this] { callbacks.push_back("success"); },
-                  [this](const std::exception_ptr& error) { callbacks.push_back("error: " + TestSupport::MessageOf(error)); });
+    Klembor::Init(
+        [this] { callbacks.push_back("success"); },
+        [this](const std::exception_ptr& error) { callbacks.push_back("error: " + TestSupport::MessageOf(error)); });
     Frames(3);
 }
 
@@ -126,9 +127,7 @@ void KlemborTest::ReleaseBoot() {
 
 TestSupport::ScriptedAdsManager& KlemborTest::Ads() { return Module<TestSupport::ScriptedAdsManager>(); }
 TestSupport::ScriptedWallet& KlemborTest::Wallet() { return Module<TestSupport::ScriptedWallet>(); }
-TestSupport::ScriptedProgressTracker& KlemborTest::Tracker() {
-    return Module<TestSupport::ScriptedProgressTracker>();
-}
+TestSupport::ScriptedProgressTracker& KlemborTest::Tracker() { return Module<TestSupport::ScriptedProgressTracker>(); }
 TestSupport::ScriptedCloudAuthentication& KlemborTest::Auth() {
     return Module<TestSupport::ScriptedCloudAuthentication>();
 }
