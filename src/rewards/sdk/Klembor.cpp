@@ -8,6 +8,7 @@
 #include "core/app/AppBoot.h"
 #include "core/modules/IAdsManager.h"
 #include "core/modules/ICloudAuthentication.h"
+#include "core/modules/ICloudScriptManager.h"
 #include "core/modules/INotificationsManager.h"
 #include "core/modules/IOfferWallReceiver.h"
 #include "core/modules/IRateUsManager.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
+#include "platform/json/Json.h"
 #include "rewards/progress/ProgressTrackerWindow.h"
 #include "rewards/sdk/KlemborApp.h"
 #include "rewards/wheel/FortuneWheelWindow.h"
@@ -235,6 +237,24 @@ IStatefulEvent<int>& Klembor::Zindels() {
     if (!App<>::Initialized()) throw Platform::InvalidOperationException(std::string(NOT_INITIALIZED_ERROR));
     IWalletManager* wallet = Main().Wallet();
     return wallet ? wallet->Credits() : S().noCredits;
+}
+
+IPromise<bool> Klembor::SpendZindels(std::int32_t amount) {
+    KlemborApp& app = Main();
+    if (amount <= 0) return Promise<bool>::Resolved(false);
+    ICloudScriptManager* script = app.Script();
+    if (!script || !app.Wallet()) return Promise<bool>::Resolved(false);
+    auto result = Promise<bool>::Create();
+    const std::string request = Platform::Json::ToJson(SpendZindelsRequest{amount});
+    script->ExecuteCloudScript<SpendZindelsResponse>("SpendZindels", request, true, false)
+        .Done([result](const CloudScriptResult<SpendZindelsResponse>& answer) {
+            const auto& [response, code] = answer;
+            IWalletManager* wallet = Main().Wallet();
+            const bool spent = code == CloudScriptResponseCode::OK && response.code == 200 && wallet;
+            if (spent) wallet->ForceRefresh(response.wallet.rubyCredits);
+            result.Resolve(spent);
+        });
+    return result;
 }
 
 void Klembor::RefreshZindelsAmount() {

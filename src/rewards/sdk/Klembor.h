@@ -31,7 +31,10 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/describe/class.hpp>
+
 #include "core/data/IProgressData.h"
+#include "core/data/Wallet.h"
 #include "core/modules/IProgressTracker.h"
 #include "core/services/LanguageId.h"
 #include "platform/base/DateTime.h"
@@ -105,8 +108,24 @@ public:
 
     // Currency.
 
+    // The request and the answer of the cloud function "SpendZindels".
+    struct SpendZindelsRequest {
+        std::int32_t amount = 0;
+    };
+    struct SpendZindelsResponse {
+        // 200 when the amount was spent.
+        std::int32_t code = 0;
+        // The wallet after spending.
+        OrvaneFramework::Wallet wallet;
+    };
+
     // The wallet's credits. Guarded, throwing; without a wallet a cell holding 0.
     static OrvaneFramework::IStatefulEvent<int>& Zindels();
+    // Spends the amount through the cloud function "SpendZindels" (its argument the request's JSON text, as a
+    // string): true once the backend has spent it, and the wallet then shows the balance it answered. False for an
+    // amount of 0 or less (nothing is sent), without a cloud-function or wallet module, and for every failure.
+    // Requires the application; never rejects.
+    static OrvaneFramework::IPromise<bool> SpendZindels(std::int32_t amount);
     // Asks the wallet to read the balance from the backend again; nothing without a wallet.
     static void RefreshZindelsAmount();
 
@@ -190,5 +209,8 @@ private:
     static void OnBootSucceeded();
     static void OnBootFailed(const std::exception_ptr& error);
 };
+
+BOOST_DESCRIBE_STRUCT(Klembor::SpendZindelsRequest, (), (amount))
+BOOST_DESCRIBE_STRUCT(Klembor::SpendZindelsResponse, (), (code, wallet))
 
 }  // namespace KlemborSDK

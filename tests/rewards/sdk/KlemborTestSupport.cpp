@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "cloud/PlayfabCloudScriptManager.h"
 #include "core/app/App.h"
 #include "core/app/ModuleRegistry.h"
 #include "core/modules/IAdsManager.h"
@@ -89,7 +90,7 @@ void KlemborTest::SetUp() {
         manifest->progress = LinkIf<ScriptedProgressTracker, IProgressTracker>(fakes.progress);
         manifest->auth = LinkIf<ScriptedCloudAuthentication, ICloudAuthentication>(fakes.auth);
         manifest->wallet = LinkIf<ScriptedWallet, IWalletManager>(fakes.wallet);
-        manifest->script = {};
+        manifest->script = LinkIf<PlayfabCloudScriptManager, ICloudScriptManager>(fakes.script);
         manifest->cloudConfig = {};
         manifest->privacy = {};
         manifest->ads = LinkIf<ScriptedAdsManager, IAdsManager>(fakes.ads);

@@ -82,8 +82,10 @@ protected:
     IPromise<> GetInitPromise() override { return Gate(); }
 };
 
-// Which fakes the manifest names.
+// Which fakes the manifest names; `script` is the real cloud-function module, over the backend client that the
+// test sets (platform/backend/Backend.h).
 struct Fakes {
+    bool script = false;
     bool progress = true;
     bool auth = true;
     bool wallet = true;
