@@ -213,6 +213,10 @@ public:
                 if (earns) PostEarned();
                 PostFailedToShow(outcome.message, true);
                 break;
+            case Kind::FailToShowThenClose:
+                PostFailedToShow(outcome.message, false);
+                PostClosed(false);
+                break;
             case Kind::ThrowOnShow: break;
         }
     }
@@ -289,10 +293,11 @@ private:
             }
         });
     }
-    void PostClosed() {
-        core_->Post(0, [self = Weak()] {
+    // `opened`: the close ends a show that sent the app to the background.
+    void PostClosed(bool opened = true) {
+        core_->Post(0, [self = Weak(), opened] {
             if (auto ad = self.lock()) {
-                ad->core_->QueueAppPause(false);
+                if (opened) ad->core_->QueueAppPause(false);
                 ad->Raise([&] { ad->OnAdClosed.Invoke(); });
             }
         });

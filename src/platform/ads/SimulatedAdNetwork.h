@@ -60,7 +60,15 @@ struct LoadOutcome {
 // How one show of a loaded advert goes. The scripted kinds report at once (opening, then the rest, in order);
 // Watch puts the advert on the screen and reports as the player watches and closes it. Interstitials earn nothing.
 struct ShowOutcome {
-    enum class Kind { Watch, EarnAndClose, CloseNoReward, FailToShow, EarnThenFailToShow, ThrowOnShow };
+    enum class Kind {
+        Watch,
+        EarnAndClose,
+        CloseNoReward,
+        FailToShow,
+        EarnThenFailToShow,
+        FailToShowThenClose,
+        ThrowOnShow
+    };
     Kind kind = Kind::Watch;
     std::string message;
 
@@ -71,6 +79,10 @@ struct ShowOutcome {
     static ShowOutcome FailToShow(std::string message) { return {Kind::FailToShow, std::move(message)}; }
     static ShowOutcome EarnThenFailToShow(std::string message) {
         return {Kind::EarnThenFailToShow, std::move(message)};
+    }
+    // A close report that comes after the failure, as some networks send.
+    static ShowOutcome FailToShowThenClose(std::string message) {
+        return {Kind::FailToShowThenClose, std::move(message)};
     }
     // Show throws InvalidOperationException with the message.
     static ShowOutcome ThrowOnShow(std::string message) { return {Kind::ThrowOnShow, std::move(message)}; }

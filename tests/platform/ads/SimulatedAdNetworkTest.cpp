@@ -184,6 +184,7 @@ TEST_F(SimulatedAdNetworkTest, AShowReportsAsScriptedAndAnAdvertShowsOnce) {
         {ShowOutcome::CloseNoReward(), {"opening", "closed"}},
         {ShowOutcome::FailToShow("Busy"), {"failed to show Busy"}},
         {ShowOutcome::EarnThenFailToShow("Lost"), {"opening", "earned coins", "failed to show Lost"}},
+        {ShowOutcome::FailToShowThenClose("Gone"), {"failed to show Gone", "closed"}},
     };
     for (const Case& c : cases) {
         ads.ScriptShows(AdFormat::Rewarded, {c.outcome});
