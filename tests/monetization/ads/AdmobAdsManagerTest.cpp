@@ -12,9 +12,6 @@ namespace {
 
 using Platform::Ads::SimulatedAdInfo;
 
-// The events of a show of "fortune_wheel".
-std::string At(const std::string& event) { return event + "(fortune_wheel)"; }
-
 class AdmobAdsManagerTest : public AdsTest {
 protected:
     // The manager with a cache of `cached` rewarded adverts (at least 1), full; the loads after those scripted here

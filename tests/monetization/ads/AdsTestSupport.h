@@ -68,6 +68,9 @@ private:
     bool offMain_ = false;
 };
 
+// An event of a show of "fortune_wheel", as EventLog writes it.
+inline std::string At(const std::string& event) { return event + "(fortune_wheel)"; }
+
 // The settled value of a promise, or nothing while it is pending.
 template <class T>
 std::optional<T> ValueOf(const IPromise<T>& promise) {
