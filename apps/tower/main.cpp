@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/app/App.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/base/Exception.h"
 #include "platform/device/DesktopNotificationService.h"
 #include "platform/engine/Application.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
         }
     }
     Platform::Device::Notifications::SetService(nullptr);
+    // The ad network's thread ends with the engine, not at exit.
+    Platform::Ads::AdNetwork::SetService(nullptr);
     Platform::Engine::Shutdown();
     return code;
 }

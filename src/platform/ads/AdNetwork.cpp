@@ -20,7 +20,11 @@ const Engine::HookId kUpdateEachFrame = Engine::AddLoadHook([] {
 
 IAdNetwork& AdNetwork::Service() {
     auto& network = Current();
-    if (!network) network = std::make_shared<SimulatedAdNetwork>();
+    // As a phone's network feels: loads of a second or three, now and then none to give.
+    if (!network) {
+        network = std::make_shared<SimulatedAdNetwork>(
+            SimulatedAdOptions{.fillRate = 0.9, .minLoadSeconds = 1, .maxLoadSeconds = 3, .advertSeconds = 5});
+    }
     return *network;
 }
 
