@@ -62,7 +62,7 @@ AdmobConfig::AdsConfig AdmobAdsManager::IOSTestConfig() {
             .bannerPosition = AdBannerPosition::Bottom};
 }
 
-AdmobAdsManager::AdmobAdsManager(ModuleConfigLink config) : Module(std::move(config)) {}
+AdmobAdsManager::AdmobAdsManager(ModuleConfigLink config) : AdsManagerEvents(std::move(config)) {}
 
 AdmobAdsManager::~AdmobAdsManager() { reports_->Clear(); }
 

@@ -25,15 +25,15 @@
 #include "core/modules/IAdsManager.h"
 #include "core/services/ITimer.h"
 #include "monetization/ads/AdmobConfig.h"
+#include "monetization/ads/AdsManagerEvents.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/base/Event.h"
 #include "platform/net/CompletionQueue.h"
 #include "promises/Promise.h"
-#include "promises/StatefulEvent.h"
 
 namespace OrvaneFramework {
 
-class AdmobAdsManager : public Module, public virtual IAdsManager {
+class AdmobAdsManager : public AdsManagerEvents {
 public:
     using Configurable = AdmobConfig;
     using DependsOnModules = ModuleList<ITimer>;
@@ -45,16 +45,6 @@ public:
     explicit AdmobAdsManager(ModuleConfigLink config = {});
     ~AdmobAdsManager() override;
 
-    IStatefulEvent<bool>& BannerShown() override { return bannerShown; }
-    Platform::Event<void(const std::string&)>& OnRewardedShowStarted() override { return onRewardedShowStarted; }
-    Platform::Event<void()>& OnRewardedAdLoaded() override { return onRewardedAdLoaded; }
-    Platform::Event<void(const std::string&)>& OnRewardedSuccessfully() override { return onRewardedSuccessfully; }
-    Platform::Event<void(const std::string&)>& OnRewardedClosed() override { return onRewardedClosed; }
-    Platform::Event<void(const std::string&)>& OnRewardedAttemptToShow() override { return onRewardedAttemptToShow; }
-    Platform::Event<void()>& OnRewardedAdRequested() override { return onRewardedAdRequested; }
-    Platform::Event<void()>& OnRewardedAdLoadingFailed() override { return onRewardedAdLoadingFailed; }
-    Platform::Event<void(const RewardedAdErrorArgs&)>& OnRewardedError() override { return onRewardedError; }
-    Platform::Event<void()>& OnInterstitialWatched() override { return onInterstitialWatched; }
     // Raised when a banner is made and when the player opens it.
     Platform::Event<void()>& OnBannerStateChanged() { return onBannerStateChanged; }
 
@@ -116,16 +106,7 @@ private:
     template <class F>
     void After(IPromise<> wait, F&& handler);
 
-    Platform::Event<void()> onInterstitialWatched;
-    Platform::Event<void(const std::string&)> onRewardedShowStarted;
-    Platform::Event<void(const std::string&)> onRewardedSuccessfully;
-    Platform::Event<void()> onRewardedAdLoaded;
-    Platform::Event<void(const std::string&)> onRewardedClosed;
     Platform::Event<void()> onBannerStateChanged;
-    Platform::Event<void(const std::string&)> onRewardedAttemptToShow;
-    Platform::Event<void()> onRewardedAdRequested;
-    Platform::Event<void()> onRewardedAdLoadingFailed;
-    Platform::Event<void(const RewardedAdErrorArgs&)> onRewardedError;
 
     std::deque<std::shared_ptr<RewardedAd>> readyRewardedAds;
     // The load started last.
@@ -145,7 +126,6 @@ private:
     std::string currentPlacementId;
     bool rewardEarned = false;
 
-    StatefulEvent<bool> bannerShown{false};
     std::shared_ptr<BannerView> banner;
     std::string advId;
 

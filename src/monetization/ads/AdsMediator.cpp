@@ -11,7 +11,7 @@ namespace OrvaneFramework {
 
 TOWER_MODULE(AdsMediator, IAdsManager)
 
-AdsMediator::AdsMediator(ModuleConfigLink config) : Module(std::move(config)) {}
+AdsMediator::AdsMediator(ModuleConfigLink config) : AdsManagerEvents(std::move(config)) {}
 
 IPromise<> AdsMediator::GetInitPromise() {
     config = GetModuleConfig<AdsMediatorConfig>();

@@ -16,29 +16,17 @@
 #include "core/app/Module.h"
 #include "core/app/ModuleRegistry.h"
 #include "core/modules/IAdsManager.h"
+#include "monetization/ads/AdsManagerEvents.h"
 #include "monetization/ads/AdsMediatorConfig.h"
-#include "platform/base/Event.h"
 #include "promises/Promise.h"
-#include "promises/StatefulEvent.h"
 
 namespace OrvaneFramework {
 
-class AdsMediator : public Module, public virtual IAdsManager {
+class AdsMediator : public AdsManagerEvents {
 public:
     using Configurable = AdsMediatorConfig;
 
     explicit AdsMediator(ModuleConfigLink config = {});
-
-    IStatefulEvent<bool>& BannerShown() override { return bannerShown; }
-    Platform::Event<void(const std::string&)>& OnRewardedShowStarted() override { return onRewardedShowStarted; }
-    Platform::Event<void()>& OnRewardedAdLoaded() override { return onRewardedAdLoaded; }
-    Platform::Event<void(const std::string&)>& OnRewardedSuccessfully() override { return onRewardedSuccessfully; }
-    Platform::Event<void(const std::string&)>& OnRewardedClosed() override { return onRewardedClosed; }
-    Platform::Event<void(const std::string&)>& OnRewardedAttemptToShow() override { return onRewardedAttemptToShow; }
-    Platform::Event<void()>& OnRewardedAdRequested() override { return onRewardedAdRequested; }
-    Platform::Event<void()>& OnRewardedAdLoadingFailed() override { return onRewardedAdLoadingFailed; }
-    Platform::Event<void(const RewardedAdErrorArgs&)>& OnRewardedError() override { return onRewardedError; }
-    Platform::Event<void()>& OnInterstitialWatched() override { return onInterstitialWatched; }
 
     bool IsRewardedReady() const override;
     // To the first manager only.
@@ -61,18 +49,7 @@ private:
     void Attach(IAdsManager& manager);
     IAdsManager* FirstRewardedReady() const;
 
-    Platform::Event<void(const std::string&)> onRewardedShowStarted;
-    Platform::Event<void()> onRewardedAdLoaded;
-    Platform::Event<void(const std::string&)> onRewardedSuccessfully;
-    Platform::Event<void(const std::string&)> onRewardedClosed;
-    Platform::Event<void(const std::string&)> onRewardedAttemptToShow;
-    Platform::Event<void()> onRewardedAdRequested;
-    Platform::Event<void()> onRewardedAdLoadingFailed;
-    Platform::Event<void(const RewardedAdErrorArgs&)> onRewardedError;
-    Platform::Event<void()> onInterstitialWatched;
-
     const AdsMediatorConfig* config = nullptr;
-    StatefulEvent<bool> bannerShown{false};
     std::vector<IAdsManager*> managers;
     std::shared_ptr<int> alive_ = std::make_shared<int>();
 };
