@@ -97,7 +97,7 @@ TEST_F(LoadingWindowTest, WithoutAWindowManagerOnePlainShowAnswers) {
 TEST_F(LoadingWindowTest, ARewardedAdvertShownThroughTheMediatorIsWatchedAndPaysOnce) {
     networkOptions.delivery = Platform::Ads::AdDelivery::Worker;
     networkOptions.show = ShowOutcome::Watch();
-    networkOptions.minLoadSeconds = networkOptions.maxLoadSeconds = 1;
+    networkOptions.minLoadSeconds = networkOptions.maxLoadSeconds = 2;
     AddWindows();
     factory().Add(ModuleLink::Create<IAdsManager>(ModuleRegistry::Class<AdsMediator>(), {},
                                                   ModuleConfigLink("Configs/AdsMediatorConfig")));
