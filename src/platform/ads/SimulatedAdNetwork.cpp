@@ -180,16 +180,15 @@ public:
             std::lock_guard lock(core_->mutex);
             if (record_->info.destroyed) throw InvalidOperationException("The advert was destroyed");
             if (!core_->IsLoaded(*record_)) {
-                core_->reports.emplace(core_->now, [self = Weak()] {
-                    if (auto ad = self.lock()) ad->Raise([&] { ad->OnAdFailedToShow.Invoke({0, "Ad is not ready."}); });
-                });
-                core_->wake.notify_all();
-                return;
+                outcome = ShowOutcome::FailToShow("Ad is not ready.");
+            } else {
+                outcome = core_->NextShow(record_->info.format);
             }
-            outcome = core_->NextShow(record_->info.format);
             if (outcome.kind == ShowOutcome::Kind::ThrowOnShow) throw InvalidOperationException(outcome.message);
-            ++record_->info.shows;
-            record_->info.loaded = false;
+            if (core_->IsLoaded(*record_)) {
+                ++record_->info.shows;
+                record_->info.loaded = false;
+            }
         }
         using Kind = ShowOutcome::Kind;
         const bool earns = record_->info.format == AdFormat::Rewarded;
@@ -244,13 +243,14 @@ protected:
         switch (outcome.kind) {
             case Kind::Fill:
                 core_->Post(seconds, [self = Weak()] {
-                    if (auto ad = self.lock())
-                        ad->Raise([&] { ad->OnAdLoaded.Invoke(); },
-                                  [&](AdRecord& record) {
-                                      record.info.loaded = true;
-                                      record.expired = false;
-                                      record.loadedAt = ad->core_->now;
-                                  });
+                    const auto ad = self.lock();
+                    if (!ad) return;
+                    ad->Raise([&] { ad->OnAdLoaded.Invoke(); },
+                              [&](AdRecord& record) {
+                                  record.info.loaded = true;
+                                  record.expired = false;
+                                  record.loadedAt = ad->core_->now;
+                              });
                 });
                 break;
             case Kind::NoFill: PostFailedToLoad(seconds, {3, "No fill."}); break;
