@@ -1,9 +1,14 @@
-#include "ServerTest.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "ServerTest.h"
+#include "platform/backend/LocalBackend.h"
+#include "platform/json/Json.h"
+#include "server/CloudFunctions.h"
+#include "server/Credits.h"
 
 namespace TowerServer {
 namespace {
@@ -11,7 +16,23 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Platform::Backend;
 
-class GetWalletTest : public Testing::ServerTest {};
+class GetWalletTest : public Testing::ServerTest {
+protected:
+    // The server's functions, with the settings, and logged in as one player.
+    void Open(boost::json::object settings) {
+        CloudFunctionTable extra;
+        // Pays what it is asked, then fails when asked to: its payment must not stay.
+        extra.functions["TestPay"] = [](const boost::json::value& args,
+                                        CloudFunctionContext& call) -> boost::json::value {
+            call.db().Run("UPDATE credits SET balance = ?1 WHERE player_id = ?2",
+                          Credits::Balance(call) + args.at("amount").as_int64(), call.account().playFabId);
+            if (args.as_object().contains("fail")) throw ScriptError("refused");
+            return nullptr;
+        };
+        ServerTest::Open(std::move(settings), std::move(extra));
+    }
+    std::string Wallet() { return Platform::Json::ToJson(Execute("GetWallet", boost::json::object{}).FunctionResult); }
+};
 
 TEST_F(GetWalletTest, ANewPlayerStartsWithTheConfiguredBalance) {
     const struct {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/json/Json.h"
+
 namespace TowerServer {
 namespace {
 
@@ -14,6 +16,7 @@ protected:
     std::string Spend(boost::json::value args) {
         return Platform::Json::ToJson(Execute("SpendZindels", std::move(args)).FunctionResult);
     }
+    std::string Wallet() { return Platform::Json::ToJson(Execute("GetWallet", boost::json::object{}).FunctionResult); }
 };
 
 TEST_F(SpendZindelsTest, SpendsWhatTheBalanceCoversAndRefusesTheRest) {
