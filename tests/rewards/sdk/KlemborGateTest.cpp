@@ -49,6 +49,7 @@ private:
 
 struct GateCase {
     const char* name;
+    bool editor;
     bool installed;
     int credits;
     bool achievementCompleted;
@@ -56,7 +57,14 @@ struct GateCase {
 };
 void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 
-class KlemborGateClauseTest : public KlemborGateTest, public ::testing::WithParamInterface<GateCase> {};
+class KlemborGateClauseTest : public KlemborGateTest, public ::testing::WithParamInterface<GateCase> {
+protected:
+    Platform::Testing::HeadlessOptions Options() override {
+        auto options = KlemborGateTest::Options();
+        if (GetParam().editor) options.engine.platform = Platform::RuntimePlatform::LinuxEditor;
+        return options;
+    }
+};
 
 TEST_P(KlemborGateClauseTest, TheGateOpensOnAnyOfItsClauses) {
     const GateCase& c = GetParam();
@@ -64,8 +72,6 @@ TEST_P(KlemborGateClauseTest, TheGateOpensOnAnyOfItsClauses) {
     if (c.installed) InstallApp(std::string(Klembor::PembleBundleId));
     Wallet().credits.SetValue(c.credits);
     Tracker().atLeastOneAchievementCompleted = c.achievementCompleted;
-    // Never the editor here.
-    ASSERT_FALSE(Platform::Application::isEditor());
 
     EXPECT_EQ(Klembor::IsPembleInstalled(), c.open);
     Klembor::OpenInterface();
@@ -78,11 +84,12 @@ TEST_P(KlemborGateClauseTest, TheGateOpensOnAnyOfItsClauses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clauses, KlemborGateClauseTest,
-                         ::testing::Values(GateCase{"AllClosed", false, 0, false, false},
-                                           GateCase{"PartnerAppInstalled", true, 0, false, true},
-                                           GateCase{"OneZindel", false, 1, false, true},
-                                           GateCase{"NegativeBalance", false, -5, false, false},
-                                           GateCase{"AchievementCompleted", false, 0, true, true}),
+                         ::testing::Values(GateCase{"AllClosed", false, false, 0, false, false},
+                                           GateCase{"PartnerAppInstalled", false, true, 0, false, true},
+                                           GateCase{"Editor", true, false, 0, false, true},
+                                           GateCase{"OneZindel", false, false, 1, false, true},
+                                           GateCase{"NegativeBalance", false, false, -5, false, false},
+                                           GateCase{"AchievementCompleted", false, false, 0, true, true}),
                          [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KlemborGateTest, WithoutWalletAndTrackerOnlyTheDeviceOpensTheGate) {
