@@ -1,7 +1,7 @@
 #include <CLI/CLI.hpp>
 
-#include "core/app/App.h"
 #include "game/GameScene.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/backend/LocalBackend.h"
@@ -12,7 +12,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/json/Json.h"
 #include "platform/render/scene/DesktopLoop.h"
-#include "rewards/sdk/KlemborApp.h"
+#include "rewards/sdk/Klembor.h"
 #include "server/CloudFunctions.h"
 
 #include <charconv>
@@ -158,29 +158,32 @@ int main(int argc, char** argv) {
     desktop.windowSize = options.window;
     desktop.screenshot = options.screenshot;
     desktop.hold = options.hold;
-    // The application boots from the boot configuration and its manifest before the first frame.
+    // The game scene is the first; its reward bootstrap boots the reward layer from the boot configuration and its
+    // manifest while the game plays. A boot that fails ends the program with its error.
     engine.Boot(TowerGame::GameScene::Name);
     std::exception_ptr bootError;
-    OrvaneFramework::AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>().Catch(
-        [&](const std::exception_ptr& error) { bootError = error; });
+    KlemborSDK::Klembor::Init({}, [&](const std::exception_ptr& error) {
+        bootError = error;
+        Platform::Application::Quit();
+    });
     int code = 0;
+    try {
+        code = Platform::Render::RunDesktop(engine, desktop);
+    } catch (const Platform::Exception& e) {
+        std::cerr << "tower: " << e.Message() << "\n";
+        code = 1;
+    }
     if (bootError) {
         std::cerr << "tower: " << Platform::Describe(bootError).message << "\n";
         code = 1;
-    } else {
-        try {
-            code = Platform::Render::RunDesktop(engine, desktop);
-        } catch (const Platform::Exception& e) {
-            std::cerr << "tower: " << e.Message() << "\n";
-            code = 1;
-        }
-        if (code == 0 && options.frames && !OrvaneFramework::App<>::Initialized()) {
-            std::cerr << "tower: the application was not ready after " << *options.frames << " frames\n";
-            code = 1;
-        }
+    } else if (code == 0 && options.frames && !KlemborSDK::Klembor::Initialized()) {
+        std::cerr << "tower: the reward layer was not up after " << *options.frames << " frames\n";
+        code = 1;
     }
     Platform::Backend::Backend::SetClient(nullptr);
     Platform::Device::Notifications::SetService(nullptr);
+    // The ad network's thread ends with the engine, not at exit.
+    Platform::Ads::AdNetwork::SetService(nullptr);
     Platform::Engine::Shutdown();
     return code;
 }

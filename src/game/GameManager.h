@@ -349,12 +349,6 @@ private:
                                 Platform::Transform* parent = nullptr);
     // The answer of the second chance's rewarded advert: play goes on with a new ball, or the level again.
     void ContinueAfterSecondChance(bool watched);
-    static bool RewardedAdReady();
-    void ShowSecondChanceAdvert();
-    static void ShowInterstitialAdvert();
-    static void AskToRate();
-    static void LogLevelLost();
-    static void LogSecondChance();
     Platform::Routine ToleranceEffect();
     Platform::Routine AfterSecondChance();
     Platform::Routine ToNextLevel();

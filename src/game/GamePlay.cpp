@@ -14,6 +14,7 @@
 #include "game/LevelUIController.h"
 #include "game/LevelsProgress.h"
 #include "game/Localizator.h"
+#include "game/MyPemble.h"
 #include "game/PlayerController.h"
 #include "game/SaveController.h"
 #include "game/Skin.h"
@@ -36,10 +37,12 @@
 #include "platform/render/scene/Light.h"
 #include "platform/render/scene/ParticleSystem.h"
 #include "platform/render/scene/Renderer.h"
+#include "rewards/sdk/Klembor.h"
 #include "ui/widgets/Vibration.h"
 
 namespace TowerGame {
 
+using KlemborSDK::Klembor;
 using Platform::GameObject;
 using Platform::ObjectPtr;
 using Platform::Random;
@@ -151,7 +154,7 @@ void GameManager::LoadLevel(int levelNumber) {
     isGameEnded = false;
     // 5.
     if (s.levelBonusSkin >= 1 && levelNumber % s.levelBonusSkin == 0 &&
-        SaveController::GetLastBonusSkinLevel() < levelNumber && RewardedAdReady()) {
+        SaveController::GetLastBonusSkinLevel() < levelNumber && Klembor::IsRewardedReady()) {
         if (bonusSkinPanel) bonusSkinPanel->Show();
         SaveController::SetLastBonusSkinLevel(currentLevel);
     }
@@ -537,8 +540,8 @@ void GameManager::GameEnd() {
         secondChanceCoroutine = {};
     }
     // 2. A lost level may go on once more, after an advert.
-    if (s.isSecondChanceActive && secondChanceLimitCounter > 0 && generatedLevelSteps.size() > 1 && RewardedAdReady() &&
-        levelController) {
+    if (s.isSecondChanceActive && secondChanceLimitCounter > 0 && generatedLevelSteps.size() > 1 &&
+        Klembor::IsRewardedReady() && levelController) {
         secondChanceCoroutine =
             StartCoroutine(levelController->SecondChangeCounter(s.secondChanceTimeCounterMax, AfterSecondChance()));
         --secondChanceLimitCounter;
@@ -573,7 +576,7 @@ void GameManager::GameEnd() {
                 body->AddTorque(axis * random.Range(50.0f, 150.0f));
             }
         }
-        LogLevelLost();
+        MyPemble::LogEvent(MyPemble::Event::Lose, "");
         if (levelController) levelController->Lose();
         SaveController::ResetFinishInRow();
     } else if (endingType == EndingTypes::COMPLETE) {
@@ -581,7 +584,7 @@ void GameManager::GameEnd() {
         if (Platform::SceneManager::sceneCount() == 1 && !isEnded) {
             isEnded = true;
             if (levelController) levelController->Finish(currentLevel, score);
-            if (currentLevel == kRateUsLevel) AskToRate();
+            if (currentLevel == kRateUsLevel) Klembor::ShowRateUsWindow();
             if (LevelsProgress) LevelsProgress->UpdateFields();
         }
         Vibrate(kWinPattern, kWinVibrationTime);
@@ -617,7 +620,12 @@ void GameManager::GiveSecondChance() {
         RestartGame();
         return;
     }
-    ShowSecondChanceAdvert();
+    MyPemble::ShowRewardedAds(
+        false,
+        [self = ObjectPtr<GameManager>(this)](bool watched) {
+            if (self) self->ContinueAfterSecondChance(watched);
+        },
+        "second_chance", MyPemble::Event::AdReward);
 }
 
 void GameManager::ContinueAfterSecondChance(bool watched) {
@@ -625,7 +633,7 @@ void GameManager::ContinueAfterSecondChance(bool watched) {
         RestartGame();
         return;
     }
-    LogSecondChance();
+    MyPemble::LogEvent(MyPemble::Event::SecondChance, "");
     Destroy(CrackedPlayer.get());
     CrackedPlayer = nullptr;
     Player = playerSample ? Instantiate(playerSample.get()) : nullptr;
@@ -648,7 +656,7 @@ void GameManager::RestartGame() {
 
 Platform::Routine GameManager::ToNextLevel() {
     co_await Platform::WaitForSeconds{0.01f};
-    ShowInterstitialAdvert();
+    MyPemble::ShowInterstitialAds();
     co_await Platform::WaitForSeconds{1};
     NextLevelWithoutAD();
 }
@@ -835,14 +843,5 @@ void GameManager::ShuffleStars() {}
 void GameManager::MovingStars() {}
 void GameManager::AttemptToGenerateMeteor() {}
 void GameManager::AddSplash(const Vector3&) {}
-
-// The reward layer.
-
-bool GameManager::RewardedAdReady() { return false; }
-void GameManager::ShowSecondChanceAdvert() { ContinueAfterSecondChance(false); }
-void GameManager::ShowInterstitialAdvert() {}
-void GameManager::AskToRate() {}
-void GameManager::LogLevelLost() {}
-void GameManager::LogSecondChance() {}
 
 }  // namespace TowerGame

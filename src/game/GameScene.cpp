@@ -27,6 +27,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Light.h"
+#include "rewards/sdk/KlemborBootstrap.h"
 #include "ui/stock/StockStyle.h"
 
 namespace TowerGame {
@@ -306,9 +307,19 @@ void MakeEndScreens(RectTransform* canvas, GameManager& manager, StartLevelContr
     root->gameObject()->SetActive(false);
 }
 
+// The reward layer's bootstrap, a button under the money: a purple tile with a coin of the reward currency.
+void MakeRewardEntry(RectTransform* canvas) {
+    RectTransform* entry = Rect(canvas, "Klembor", {1, 1}, {1, 1}, {120, 120}, {-44, -110});
+    Rounded(entry, {0.55f, 0.32f, 0.95f, 1}, 30, true);
+    RectTransform* coin = Rect(entry, "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64});
+    Disc(coin, kGold);
+    Disc(Rect(coin, "Shine", {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 36}), {1, 0.92f, 0.55f, 1});
+    entry->gameObject()->AddComponent<KlemborSDK::KlemborBootstrap>();
+}
+
 }  // namespace
 
-void GameScene::Build() {
+void GameScene::Build(bool rewardLayer) {
     if (!Localizator::Instance()) {
         Platform::Object::Instantiate(Platform::Resources::Load<GameObject>(std::string(TowerTemplates::kLocalizator)));
     }
@@ -337,6 +348,7 @@ void GameScene::Build() {
     MakeSuperBoomButton(canvas, *manager);
     MakeStartScreen(canvas, *manager);
     manager->recGameService = Plugins::RecommendedGamesBlock::Scripts::RecommendedGamesBlock::Create(canvas);
+    if (rewardLayer) MakeRewardEntry(canvas);
     MakeEndScreens(canvas, *manager, *flow);
 }
 

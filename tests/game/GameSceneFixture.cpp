@@ -1,14 +1,61 @@
 #include "GameSceneFixture.h"
 
+#include <stdexcept>
+
+#include "core/app/App.h"
+#include "core/app/ModuleRegistry.h"
 #include "game/GameScene.h"
+#include "game/MyPemble.h"
 #include "game/SaveController.h"
 #include "game/StartLevelController.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Screen.h"
+#include "rewards/sdk/Klembor.h"
+#include "support/AppManifest.h"
+
+TOWER_MODULE(TestSupport::ScriptedAdsManager, OrvaneFramework::IAdsManager)
+TOWER_MODULE(TestSupport::ScriptedProgressTracker, OrvaneFramework::IProgressTracker)
+TOWER_MODULE(TowerGame::Testing::CountingRateUs, OrvaneFramework::IRateUsManager)
+TOWER_MODULE(TestSupport::HeldStart, OrvaneFramework::IInstallReferrerProvider)
 
 namespace TowerGame::Testing {
 
+using OrvaneFramework::App;
 using Platform::GameObject;
+
+namespace {
+
+constexpr std::string_view kSceneWithoutRewards = "GameSceneWithoutRewards";
+
+const bool registered =
+    Platform::SceneManager::Register(std::string(kSceneWithoutRewards), [] { GameScene::Build(false); });
+
+template <class T>
+T& Module() {
+    auto* module = App<>::Core() ? App<>::Core()->GetModule<T>() : nullptr;
+    if (!module) throw std::logic_error("the application has no " + Platform::TypeName<T>());
+    return *module;
+}
+
+// The program's manifest with the fakes in the slots the game uses, and nothing in those that need a backend.
+std::unique_ptr<Platform::Object> TestManifest(bool held) {
+    using namespace OrvaneFramework;
+    using namespace TestSupport;
+    auto manifest = AppManifest();
+    manifest->ads = LinkIf<ScriptedAdsManager, IAdsManager>(true);
+    manifest->progress = LinkIf<ScriptedProgressTracker, IProgressTracker>(true);
+    manifest->rateUs = LinkIf<CountingRateUs, IRateUsManager>(true);
+    manifest->installReferrer = LinkIf<HeldStart, IInstallReferrerProvider>(held);
+    for (ModuleLink* slot : {&manifest->auth, &manifest->wallet, &manifest->script, &manifest->cloudConfig,
+                             &manifest->privacy, &manifest->analytics, &manifest->notifications, &manifest->offerWall,
+                             &manifest->offerWallReceiver, &manifest->adsLogger, &manifest->customOfferWall}) {
+        *slot = {};
+    }
+    return manifest;
+}
+
+}  // namespace
 
 void RecordingVibrator::Vibrate(std::int64_t milliseconds) { calls.push_back(std::to_string(milliseconds)); }
 
@@ -20,14 +67,24 @@ void RecordingVibrator::Vibrate(std::span<const std::int64_t> pattern, int repea
 
 Platform::Testing::HeadlessOptions GameSceneTest::Options() {
     Platform::Testing::HeadlessOptions options;
-    options.firstScene = std::string(GameScene::Name);
+    options.engine.systemLanguage = Platform::SystemLanguage::English;
+    options.boot = false;
     return options;
 }
 
 void GameSceneTest::SetUp() {
     vibrator_ = std::make_shared<RecordingVibrator>();
     Platform::Device::Vibrator::SetService(vibrator_);
+    App<>::ResetStatics();
+    KlemborSDK::Klembor::ResetStatics();
+    MyPemble::ResetStatics();
     EngineTest::SetUp();
+    TestSupport::HeldStart::Gate() = OrvaneFramework::Promise<>::Create();
+    if (RewardLayer()) {
+        manifest_ =
+            Platform::Resources::Register("ModuleManifest", [held = HoldRewardBoot()] { return TestManifest(held); });
+    }
+    engine().Boot(RewardLayer() ? GameScene::Name : kSceneWithoutRewards);
     Frame();
     game_ = Platform::Object::FindObjectOfType<GameManager>();
     ASSERT_NE(game_, nullptr);
@@ -36,8 +93,22 @@ void GameSceneTest::SetUp() {
 void GameSceneTest::TearDown() {
     Release();
     EngineTest::TearDown();
+    App<>::ResetStatics();
+    KlemborSDK::Klembor::ResetStatics();
+    if (manifest_) Platform::Resources::Unregister(manifest_);
     Platform::Device::Vibrator::SetService(nullptr);
 }
+
+void GameSceneTest::ReleaseRewardBoot() {
+    TestSupport::HeldStart::Gate().Resolve();
+    Frames(3);
+}
+
+TestSupport::ScriptedAdsManager& GameSceneTest::Ads() { return Module<TestSupport::ScriptedAdsManager>(); }
+TestSupport::ScriptedProgressTracker& GameSceneTest::Tracker() {
+    return Module<TestSupport::ScriptedProgressTracker>();
+}
+CountingRateUs& GameSceneTest::RateUs() { return Module<CountingRateUs>(); }
 
 void GameSceneTest::Load(int level, int passed) {
     SaveController::SetPassedLevels(passed);

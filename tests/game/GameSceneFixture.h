@@ -8,7 +8,11 @@
 //         Load(3);
 //         HoldUntil([&] { return game().ScoreValue >= 4; });
 //     }
-
+//
+// Without the reward layer by default; a fixture whose RewardLayer() is true plays the scene as the program has it,
+// its bootstrap booting the reward application with scripted adverts (Ads()), progress tracker (Tracker()) and rate-us
+// prompt (RateUs()) in the manifest's slots for them, and nothing in the slots that need a backend. Its boot may be
+// held (HoldRewardBoot()) until the test lets it finish.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,11 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "core/app/Module.h"
+#include "core/modules/IRateUsManager.h"
 #include "game/GameManager.h"
 #include "game/GameSettings.h"
 #include "platform/device/Vibrator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "support/HeadlessEngine.h"
+#include "support/HeldStart.h"
+#include "support/ScriptedAdsManager.h"
+#include "support/ScriptedProgressTracker.h"
 
 namespace TowerGame::Testing {
 
@@ -33,8 +43,22 @@ public:
     void Cancel() override { calls.emplace_back("cancel"); }
 };
 
+// Counts the requests to rate the game.
+class CountingRateUs : public OrvaneFramework::Module, public virtual OrvaneFramework::IRateUsManager {
+public:
+    int requests = 0;
+    OrvaneFramework::IPromise<bool> TryToRateUs() override {
+        ++requests;
+        return OrvaneFramework::Promise<bool>::Resolved(false);
+    }
+};
+
 class GameSceneTest : public Platform::Testing::EngineTest {
 protected:
+    virtual bool RewardLayer() const { return false; }
+    // With the reward layer: its boot waits for ReleaseRewardBoot.
+    virtual bool HoldRewardBoot() const { return false; }
+    void ReleaseRewardBoot();
     Platform::Testing::HeadlessOptions Options() override;
     // The scene's first frame has run: level 0 (no level passed) stands on the start screen.
     void SetUp() override;
@@ -43,6 +67,9 @@ protected:
     GameManager& game() const { return *game_; }
     GameSettings& settings() { return *game_->settings; }
     RecordingVibrator& vibrator() { return *vibrator_; }
+    TestSupport::ScriptedAdsManager& Ads();
+    TestSupport::ScriptedProgressTracker& Tracker();
+    CountingRateUs& RateUs();
 
     // Level `level` with `passed` levels passed, on the start screen after one frame (the end screens hidden).
     void Load(int level, int passed = 0);
@@ -69,6 +96,7 @@ protected:
 private:
     GameManager* game_ = nullptr;
     std::shared_ptr<RecordingVibrator> vibrator_;
+    Platform::Resources::RegistrationId manifest_ = 0;
 };
 
 }  // namespace TowerGame::Testing
