@@ -55,7 +55,7 @@ constexpr Color kShade{0.05f, 0.06f, 0.12f, 0.35f};
 constexpr Color kDim{0.04f, 0.05f, 0.1f, 0.6f};
 constexpr Color kGold{1, 0.8f, 0.2f, 1};
 constexpr Color kInk{0.12f, 0.13f, 0.22f, 1};
-constexpr Color kFlame{1, 0.45f, 0.1f, 0.5f};
+constexpr Color kFlame{1, 0.5f, 0.12f, 0.75f};
 constexpr Color kButton{0.98f, 0.42f, 0.3f, 1};
 
 // The full-screen touch area of the start screen: its press and release reach the game. The area is hidden when
@@ -279,7 +279,7 @@ void MakeEndScreens(RectTransform* canvas, GameManager& manager, StartLevelContr
     MakeButton(lose, "Retry", kContinue, {0, 70})->onClick().AddListener(&manager, &GameManager::RestartGame);
     flow.gameOverContainer = lose->gameObject();
 
-    RectTransform* win = Card(root, "ScoreEnd", 820);
+    RectTransform* win = Card(root, "ScoreEnd", 720);
     RectTransform* badge = Rect(win, "Level", {0.5f, 1}, {0.5f, 0.5f}, {180, 180}, {0, 0});
     Disc(badge, kButton);
     flow.currentLevelText = Label(Style::MakeStretched(badge, "Number"), 84, kWhite);
@@ -290,7 +290,7 @@ void MakeEndScreens(RectTransform* canvas, GameManager& manager, StartLevelContr
     RectTransform* coin = Rect(reward, "Coin", {0.5f, 0.5f}, {0, 0.5f}, {96, 96}, {70, 0});
     Disc(coin, kGold);
     Disc(Rect(coin, "Shine", {0.5f, 0.5f}, {0.5f, 0.5f}, {56, 56}), {1, 0.92f, 0.55f, 1});
-    MakeButton(win, "Next", kContinue, {0, 80})->onClick().AddListener(&manager, &GameManager::RestartGame);
+    MakeButton(win, "Next", kContinue, {0, 70})->onClick().AddListener(&manager, &GameManager::RestartGame);
     flow.scoreEndContainer = win->gameObject();
 
     RectTransform* chance = Card(root, "SecondChance", 760);
