@@ -9,6 +9,7 @@
 #include "game/BonusSkinPanel.h"
 #include "game/GameSettings.h"
 #include "game/LevelsProgress.h"
+#include "game/RingPieceMesh.h"
 #include "game/SaveController.h"
 #include "game/StepLine.h"
 #include "game/Utils.h"
@@ -376,6 +377,7 @@ void GameManager::MakeSolid(GameObject& ring) {
         body->SetUseGravity(false);
         body->SetConstraints(Platform::RigidbodyConstraints::FreezeAll);
         if (auto* collider = mesh.GetComponent<Platform::Collider>()) collider->SetEnabled(true);
+        if (auto* look = mesh.GetComponent<RingPieceMesh>()) look->ShowWhole(true);
     }
 }
 

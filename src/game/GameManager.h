@@ -308,7 +308,7 @@ public:
     // added (-30 gives 330).
     static float WrapTrapOffset(float offset);
     // The first child of each piece of the ring gets a rigid body with gravity off and all motion frozen, and its
-    // collider enabled: only the top ring can be touched.
+    // collider enabled: only the top ring can be touched. It also shows the whole of each piece (RingPieceMesh).
     static void MakeSolid(Platform::GameObject& ring);
 
 protected:

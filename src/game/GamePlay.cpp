@@ -16,6 +16,7 @@
 #include "game/Localizator.h"
 #include "game/MyPemble.h"
 #include "game/PlayerController.h"
+#include "game/RingPieceMesh.h"
 #include "game/SaveController.h"
 #include "game/Skin.h"
 #include "game/StartLevelController.h"
@@ -516,6 +517,7 @@ void GameManager::PlatformBreakEffect(GameObject& ring) {
             collider->SetEnabled(false);
             Destroy(collider);
         }
+        if (auto* look = mesh.GetComponent<RingPieceMesh>()) look->ShowBroken();
         auto* body = mesh.GetComponent<Platform::Rigidbody>();
         if (!body) body = mesh.AddComponent<Platform::Rigidbody>();
         body->SetConstraints(Platform::RigidbodyConstraints::None);

@@ -8,6 +8,7 @@
 #include "game/GameSettings.h"
 #include "game/Localizator.h"
 #include "game/PlayerController.h"
+#include "game/RingPieceMesh.h"
 #include "game/SelfDestroy.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Resources.h"
@@ -77,6 +78,35 @@ Platform::ParticleSystem* Burst(GameObject& object, int count, float speed, floa
     return particles;
 }
 
+// What shows of a piece under another ring: the outer wall and a rim of the top face, the outer kRim of its width.
+constexpr float kRim = 0.05f;
+
+Platform::Render::Mesh CoveredPiece(const TowerTemplateSettings& t, float span, int segments) {
+    const float inner = t.pieceOuterRadius * (1 - kRim);
+    Platform::Render::Mesh rim =
+        Meshes::AnnularSectorPrism(inner, t.pieceOuterRadius, span, t.pieceThickness, segments);
+    const auto hidden = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const auto& v = rim.vertices;
+        const auto onInnerWall = [&](std::uint32_t i) { return std::fabs(std::hypot(v[i].x, v[i].z) - inner) < 1e-4f; };
+        const auto onBottom = [&](std::uint32_t i) { return v[i].y < -t.pieceThickness + 1e-4f; };
+        const auto onTop = [&](std::uint32_t i) { return v[i].y > -1e-4f; };
+        const auto onOuterWall = [&](std::uint32_t i) {
+            return std::fabs(std::hypot(v[i].x, v[i].z) - t.pieceOuterRadius) < 1e-4f;
+        };
+        // The end faces stand against the neighbouring pieces.
+        const bool end = !(onTop(a) && onTop(b) && onTop(c)) && !(onOuterWall(a) && onOuterWall(b) && onOuterWall(c));
+        return end || (onBottom(a) && onBottom(b) && onBottom(c)) ||
+               (onInnerWall(a) && onInnerWall(b) && onInnerWall(c));
+    };
+    std::vector<std::uint32_t> shown;
+    for (std::size_t i = 0; i + 2 < rim.triangles.size(); i += 3) {
+        const auto a = rim.triangles[i], b = rim.triangles[i + 1], c = rim.triangles[i + 2];
+        if (!hidden(a, b, c)) shown.insert(shown.end(), {a, b, c});
+    }
+    rim.triangles = std::move(shown);
+    return rim;
+}
+
 void BuildPiece(GameObject& root, int pieces, bool obstacle) {
     const Look look = CurrentLook();
     const TowerTemplateSettings& t = look.sizes;
@@ -85,9 +115,19 @@ void BuildPiece(GameObject& root, int pieces, bool obstacle) {
     // From the ring's height up to its top face, where the ball's bottom lands.
     GameObject* mesh = GameObject::Create("Mesh", root.transform());
     mesh->transform()->SetLocalPosition({0, t.pieceThickness, 0});
-    DrawMesh(*mesh,
-             Meshes::AnnularSectorPrism(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, segments),
-             MaterialOf(obstacle ? "Obstacle" : "Platform", kPlatformShader, t.pieceColor));
+    auto whole = std::make_shared<const Platform::Render::Mesh>(
+        Meshes::AnnularSectorPrism(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, segments));
+    auto covered = std::make_shared<const Platform::Render::Mesh>(CoveredPiece(t, span, segments));
+    auto* renderer = mesh->AddComponent<Platform::MeshRenderer>();
+    renderer->SetMesh(covered);
+    renderer->SetSharedMaterial(MaterialOf(obstacle ? "Obstacle" : "Platform", kPlatformShader, t.pieceColor));
+    auto broken = std::make_shared<const Platform::Render::Mesh>(
+        Meshes::AnnularSectorPrism(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, 1));
+    mesh->AddComponent<RingPieceMesh>([&](RingPieceMesh& look) {
+        look.whole = whole;
+        look.covered = covered;
+        look.broken = broken;
+    });
     auto* collider = mesh->AddComponent<Platform::AnnularSectorPrismCollider>();
     collider->SetShape(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, segments);
     collider->SetEnabled(false);

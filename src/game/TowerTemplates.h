@@ -4,9 +4,10 @@
 // from the game settings (GameSettings::templates), read when a template is first loaded.
 //
 // - "Game/Pieces/Normal<n>" and "Game/Pieces/Obstacle<n>", n from 1 to kMaxPieces: a ring piece for a ring of n
-//   pieces, spanning 360 / n degrees less the gap, centred on its +z. Its first child "Mesh" carries the mesh, a
-//   material of the shader "Custom/PlatformShader" and the piece's collider, disabled until its ring is the top one;
-//   its child "splashOrigin" marks the top face.
+//   pieces, spanning 360 / n degrees less the gap, centred on its +z. Its first child "Mesh" carries the mesh (only
+//   what shows under another ring until its ring is the top one: RingPieceMesh), a material of the shader
+//   "Custom/PlatformShader" and the piece's collider, disabled until its ring is the top one; its child
+//   "splashOrigin" marks the top face.
 // - "Game/EndingPlatform": the disc at the bottom of the tower, with the particle effects "ConfettiGeneratorLeft"
 //   and "ConfettiGeneratorRight" and "splashOrigin".
 // - "Game/CenterCylinder": the tower's column, its pivot at its centre, half as long as its y scale says, so that
