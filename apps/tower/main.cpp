@@ -2,6 +2,7 @@
 
 #include "HeadlessConsent.h"
 #include "core/app/App.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/backend/LocalBackend.h"
@@ -179,6 +180,8 @@ int main(int argc, char** argv) {
     }
     Platform::Backend::Backend::SetClient(nullptr);
     Platform::Device::Notifications::SetService(nullptr);
+    // The ad network's thread ends with the engine, not at exit.
+    Platform::Ads::AdNetwork::SetService(nullptr);
     Platform::Engine::Shutdown();
     return code;
 }
