@@ -107,7 +107,7 @@ IPromise<CloudActionResult> PlayfabAuthManager::Login() {
 
 IPromise<CloudActionResult> PlayfabAuthManager::LoginWithDeviceId() {
     if (deviceLogin_) {
-        // The caller who got Timeout is answered; a later one waits for the same answer, with a time-out of its own.
+        // Once the callers so far have had Timeout, a later one waits for the same answer with a time-out of its own.
         if (deviceLogin_->outcome.CurrentState() == PromiseState::Pending) return deviceLogin_->outcome;
         return RaceTimeout(deviceLogin_->answer);
     }
