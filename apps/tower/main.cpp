@@ -1,7 +1,8 @@
 #include <CLI/CLI.hpp>
 
 #include "HeadlessConsent.h"
-#include "core/app/App.h"
+#include "StartScene.h"
+
 #include "platform/ads/AdNetwork.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
@@ -13,7 +14,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/json/Json.h"
 #include "platform/render/scene/DesktopLoop.h"
-#include "rewards/sdk/KlemborApp.h"
+#include "rewards/sdk/Klembor.h"
 #include "server/CloudFunctions.h"
 
 #include <charconv>
@@ -156,27 +157,24 @@ int main(int argc, char** argv) {
     }
     if (options.consent == "accept") AnswerConsentWindow(engine, ConsentAnswer::Accept);
     if (options.consent == "refuse") AnswerConsentWindow(engine, ConsentAnswer::Refuse);
-    // The application boots from the boot configuration and its manifest before the first frame.
-    engine.Boot();
+    // The first scene's start boots the reward layer from the boot configuration and its manifest.
     std::exception_ptr bootError;
-    OrvaneFramework::AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>().Catch(
-        [&](const std::exception_ptr& error) { bootError = error; });
+    TowerApp::RegisterStartScene([&](const std::exception_ptr& error) { bootError = error; });
+    engine.Boot(TowerApp::StartSceneName);
     int code = 0;
+    try {
+        code = Platform::Render::RunDesktop(engine, desktop);
+    } catch (const Platform::Exception& e) {
+        std::cerr << "tower: " << e.Message() << "\n";
+        code = 1;
+    }
+    // A refused consent quits before the reward layer is up: an answer, not a failure to start.
     if (bootError) {
         std::cerr << "tower: " << Platform::Describe(bootError).message << "\n";
         code = 1;
-    } else {
-        try {
-            code = Platform::Render::RunDesktop(engine, desktop);
-        } catch (const Platform::Exception& e) {
-            std::cerr << "tower: " << e.Message() << "\n";
-            code = 1;
-        }
-        // Quitting before the frames are up (a refused consent) is an answer, not a failure to start.
-        if (code == 0 && options.frames && !OrvaneFramework::App<>::Initialized() && !engine.quitRequested()) {
-            std::cerr << "tower: the application was not ready after " << *options.frames << " frames\n";
-            code = 1;
-        }
+    } else if (code == 0 && options.frames && !KlemborSDK::Klembor::Initialized() && !engine.quitRequested()) {
+        std::cerr << "tower: the reward layer was not up after " << *options.frames << " frames\n";
+        code = 1;
     }
     Platform::Backend::Backend::SetClient(nullptr);
     Platform::Device::Notifications::SetService(nullptr);
