@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 
 #include "core/app/App.h"
+#include "platform/analytics/Events.h"
 #include "platform/base/Exception.h"
 #include "platform/device/DesktopNotificationService.h"
+#include "platform/device/InstallReferrer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/scene/DesktopLoop.h"
@@ -77,6 +79,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataFolder = Platform::Application::persistentDataPath();
     Platform::Device::Notifications::SetService(std::make_shared<Platform::Device::DesktopNotificationService>(
         Platform::Device::DesktopNotificationOptions{.folder = dataFolder}));
+    // Every run, headless too, keeps what the analytics SDKs send in the data folder.
+    Platform::Analytics::Events::SetSink(std::make_shared<Platform::Analytics::EventsFile>(
+        Platform::Analytics::EventsFileOptions{.path = dataFolder / Platform::Analytics::EventsFile::kFileName}));
+    Platform::Device::InstallReferrer::SetService(
+        std::make_shared<Platform::Device::DesktopInstallReferrerService>(dataFolder));
     Platform::Render::DesktopOptions desktop;
     desktop.headless = options.headless;
     desktop.frames = options.frames;
@@ -105,5 +112,8 @@ int main(int argc, char** argv) {
     }
     Platform::Device::Notifications::SetService(nullptr);
     Platform::Engine::Shutdown();
+    // After the modules are gone, so that what they sent on the way out is written too.
+    Platform::Device::InstallReferrer::SetService(nullptr);
+    Platform::Analytics::Events::SetSink(nullptr);
     return code;
 }
