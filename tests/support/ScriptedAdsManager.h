@@ -8,6 +8,7 @@
 //     ...                                              // a third call stays pending
 //     ads.Answer(RewardedShowResult::Canceled);         // settles it
 //
+// The events are there for the test to raise; the fake raises none itself.
 // Header only: it needs the core layer, which the support library does not link.
 
 #include <deque>
@@ -17,6 +18,8 @@
 
 #include "core/app/Module.h"
 #include "core/modules/IAdsManager.h"
+#include "platform/base/Event.h"
+#include "promises/StatefulEvent.h"
 
 namespace TestSupport {
 
@@ -33,6 +36,18 @@ public:
     // The placement of every ShowRewardedWithLoadingWindow call, and its answer.
     std::vector<std::string> loadingWindowCalls;
     bool loadingWindowAnswer = true;
+    // The placement of every ShowInterstitial call.
+    std::vector<std::string> interstitialCalls;
+    OrvaneFramework::StatefulEvent<bool> bannerShown{false};
+    Platform::Event<void(const std::string&)> rewardedShowStarted;
+    Platform::Event<void()> rewardedAdLoaded;
+    Platform::Event<void(const std::string&)> rewardedSuccessfully;
+    Platform::Event<void(const std::string&)> rewardedClosed;
+    Platform::Event<void(const std::string&)> rewardedAttemptToShow;
+    Platform::Event<void()> rewardedAdRequested;
+    Platform::Event<void()> rewardedAdLoadingFailed;
+    Platform::Event<void(const OrvaneFramework::RewardedAdErrorArgs&)> rewardedError;
+    Platform::Event<void()> interstitialWatched;
 
     OrvaneFramework::IPromise<Result> ShowRewarded(std::string_view placementId) override {
         calls.emplace_back(placementId);
@@ -49,6 +64,28 @@ public:
         loadingWindowCalls.emplace_back(placementId);
         return OrvaneFramework::Promise<bool>::Resolved(loadingWindowAnswer);
     }
+
+    OrvaneFramework::IStatefulEvent<bool>& BannerShown() override { return bannerShown; }
+    Platform::Event<void(const std::string&)>& OnRewardedShowStarted() override { return rewardedShowStarted; }
+    Platform::Event<void()>& OnRewardedAdLoaded() override { return rewardedAdLoaded; }
+    Platform::Event<void(const std::string&)>& OnRewardedSuccessfully() override { return rewardedSuccessfully; }
+    Platform::Event<void(const std::string&)>& OnRewardedClosed() override { return rewardedClosed; }
+    Platform::Event<void(const std::string&)>& OnRewardedAttemptToShow() override { return rewardedAttemptToShow; }
+    Platform::Event<void()>& OnRewardedAdRequested() override { return rewardedAdRequested; }
+    Platform::Event<void()>& OnRewardedAdLoadingFailed() override { return rewardedAdLoadingFailed; }
+    Platform::Event<void(const OrvaneFramework::RewardedAdErrorArgs&)>& OnRewardedError() override {
+        return rewardedError;
+    }
+    Platform::Event<void()>& OnInterstitialWatched() override { return interstitialWatched; }
+    bool IsRewardedReady() const override { return !script.empty(); }
+    void SetBannerShown(bool shown) override { bannerShown.SetValue(shown); }
+    // Interstitials are not scripted: every one counts as watched at once.
+    OrvaneFramework::IPromise<> ShowInterstitial(std::string_view placementId) override {
+        interstitialCalls.emplace_back(placementId);
+        return OrvaneFramework::Promise<>::Resolved();
+    }
+    bool IsInterstitialReady() const override { return true; }
+    bool IsBannerEnabled() const override { return false; }
 
     // Settles the oldest pending call.
     void Answer(Result result) {

@@ -4,7 +4,7 @@
 
 namespace OrvaneFramework {
 
-// The module of the advert reports to the backend. Its operations come with its module.
+// The module that reports advert timings to the backend. It has no operations: it works from the advert events.
 class IAdsLogger : public virtual IModule {};
 
 }  // namespace OrvaneFramework

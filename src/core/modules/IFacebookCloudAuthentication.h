@@ -1,7 +1,7 @@
 #pragma once
 
 // The link between the player's Facebook account and the backend account, and the login with Facebook. Main
-// thread only.
+// thread only; the backend's answers settle on the backend client's thread.
 
 #include <memory>
 
@@ -15,9 +15,7 @@ namespace OrvaneFramework {
 
 class IFacebookCloudAuthentication : public virtual IModule {
 public:
-    // True when the cloud login holds a profile that is linked to a Facebook account.
-    virtual bool IsLinked() = 0;
-    // The Facebook profile stored in the held cloud profile; null when there is none.
+    // The Facebook profile of the held cloud profile; null when there is none.
     virtual std::shared_ptr<FacebookProfile> Profile() = 0;
     // Logs in to Facebook and to the backend when needed, then links the accounts; resolves with the Facebook
     // profile. Rejects with NotImplementedException "IFacebookProfile Module not found" without a Facebook module,
@@ -31,7 +29,9 @@ public:
     // Logs in to the backend with the Facebook access token: UnknownError at once without a Facebook module or when
     // the Facebook login fails, AccountNotFound for a backend error, otherwise as the device login.
     virtual IPromise<CloudActionResult> Login() = 0;
-    // Raised after a successful backend login with Facebook.
+    // True when the cloud login holds a profile that is linked to a Facebook account.
+    virtual bool IsLinked() = 0;
+    // Raised after a successful backend login with Facebook, after the cloud login's own OnLogin.
     virtual Platform::Event<void()>& OnLogin() = 0;
 };
 

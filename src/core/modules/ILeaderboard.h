@@ -1,20 +1,30 @@
 #pragma once
 
-// One leaderboard of the backend: its rows, fetched over all players or the player's friends, and the player's own
-// row. The rows are pooled records that the board owns; a fetch replaces them. Main thread only.
+// One leaderboard of the backend, a player statistic named by the board's id: its rows, fetched over all players or
+// the player's friends, the player's own row, and the posting of the player's score. A board is a plain object that
+// the leaderboards module builds per configured board. The rows are pooled records that the board owns; a fetch
+// replaces them, and rows that a caller still holds keep their values. Main thread only; the backend's answers
+// settle on the backend client's thread.
 
 #include <string>
 #include <vector>
 
-#include "core/app/IModule.h"
 #include "core/data/LeaderboardPlayerEntry.h"
 #include "platform/base/Event.h"
 #include "promises/Promise.h"
 
 namespace OrvaneFramework {
 
-class ILeaderboard : public virtual IModule {
+class ILeaderboard {
 public:
+    virtual ~ILeaderboard() = default;
+
+    // True after a successful FetchEntries, false again after a successful FetchPlayerEntry.
+    virtual bool EntriesInSync() = 0;
+    // Raised after a successful FetchPlayerEntry.
+    virtual Platform::Event<void()>& OnPlayerEntryUpdated() = 0;
+    // The board's id, which is the backend statistic's name.
+    virtual std::string GetId() = 0;
     // The board's title key.
     virtual std::string GetTitle() = 0;
     // Asks for at most min(the configured maximum, 100) rows; on success replaces the board's rows, sets
@@ -22,14 +32,17 @@ public:
     virtual IPromise<std::vector<LeaderboardPlayerEntry*>> FetchEntries(bool isFriendsOnly) = 0;
     // The current rows; empty until a fetch has succeeded.
     virtual std::vector<LeaderboardPlayerEntry*> GetPlayers() = 0;
-    // True after a successful FetchEntries, false again after a successful FetchPlayerEntry.
-    virtual bool EntriesInSync() = 0;
     // The player's own row as last fetched; null when there is none.
     virtual LeaderboardPlayerEntry* GetPlayerEntry() = 0;
     // Asks for the player's own row; on success stores it, clears EntriesInSync, resolves with it and raises
     // OnPlayerEntryUpdated. Rejects when the backend gives no row or an error.
     virtual IPromise<LeaderboardPlayerEntry*> FetchPlayerEntry() = 0;
-    virtual Platform::Event<void()>& OnPlayerEntryUpdated() = 0;
+    // The paced post: sends the current score only when the configured time has passed since the last automatic
+    // post and the score differs from the last one posted. A failure is only logged.
+    virtual void TryPostScore() = 0;
+    // Sends the current score now, then fetches the player's row; resolves when that fetch does. Rejects with the
+    // backend error's name, or with the fetch's error.
+    virtual IPromise<> PostScore() = 0;
 };
 
 }  // namespace OrvaneFramework

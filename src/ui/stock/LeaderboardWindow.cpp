@@ -29,11 +29,11 @@ LeaderboardWindow::LeaderboardWindow(const LeaderboardWindow& other)
       globalLeaderboardsButton(other.globalLeaderboardsButton),
       friendsOnlyLeaderboardButton(other.friendsOnlyLeaderboardButton) {}
 
-void LeaderboardWindow::OnStartShowing(const std::vector<ILeaderboard*>& boards) {
+void LeaderboardWindow::OnStartShowing(const std::vector<std::shared_ptr<ILeaderboard>>& boards) {
     WindowWithArgs::OnStartShowing(boards);
     showing_ = true;
     leaderboards.clear();
-    for (ILeaderboard* board : boards) {
+    for (const std::shared_ptr<ILeaderboard>& board : boards) {
         leaderboards.emplace_back(board);
         board->OnPlayerEntryUpdated().Add(this, &LeaderboardWindow::Leaderboard_OnPlayerEntryUpdated);
     }
@@ -66,7 +66,7 @@ void LeaderboardWindow::SelectedTab_OnValueChanged(int) { DisplayLeaderboard(Get
 ILeaderboard* LeaderboardWindow::GetSelectedLeaderboard() const {
     const int index = toolbar->SelectedTab().Value();
     if (index < 0 || static_cast<std::size_t>(index) >= leaderboards.size()) return nullptr;
-    return leaderboards[static_cast<std::size_t>(index)].Leaderboard;
+    return leaderboards[static_cast<std::size_t>(index)].Leaderboard.get();
 }
 
 bool LeaderboardWindow::Answers(ILeaderboard* leaderboard) const {
@@ -129,7 +129,7 @@ void LeaderboardWindow::SetLeaderboardTypeAsFriendsOnly(bool isFriendsOnly) {
 void LeaderboardWindow::UpdateLeaderboards() {
     globalLeaderboardsButton->gameObject()->SetActive(isCurrentlyFriendsOnly);
     friendsOnlyLeaderboardButton->gameObject()->SetActive(!isCurrentlyFriendsOnly);
-    for (const LeaderboardTab& tab : leaderboards) FetchEntries(tab.Leaderboard, isCurrentlyFriendsOnly);
+    for (const LeaderboardTab& tab : leaderboards) FetchEntries(tab.Leaderboard.get(), isCurrentlyFriendsOnly);
 }
 
 void LeaderboardWindow::Leaderboard_OnPlayerEntryUpdated() {

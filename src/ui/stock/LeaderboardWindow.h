@@ -6,8 +6,12 @@
 // that come for a board that is no longer selected, or after the window began to hide, only update that board.
 // Without boards the window stays empty. The friends-only choice lasts from one show to the next.
 //
-//     windows->Show<LeaderboardWindow, std::vector<ILeaderboard*>>({weekly, allTime});
+//     windows->Show<LeaderboardWindow, std::vector<std::shared_ptr<ILeaderboard>>>(leaderboards->GetLeaderboards());
+//
+// The window shares the boards it shows, so they stay usable when the leaderboards module drops them at a logout.
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/modules/ILeaderboard.h"
@@ -21,16 +25,16 @@
 
 namespace OrvaneFramework {
 
-class LeaderboardWindow : public WindowWithArgs<std::vector<ILeaderboard*>> {
+class LeaderboardWindow : public WindowWithArgs<std::vector<std::shared_ptr<ILeaderboard>>> {
 public:
     // A board as a tab of the toolbar: its localized title, no icon.
     class LeaderboardTab : public ITab {
     public:
-        explicit LeaderboardTab(ILeaderboard* leaderboard) : Leaderboard(leaderboard) {}
+        explicit LeaderboardTab(std::shared_ptr<ILeaderboard> leaderboard) : Leaderboard(std::move(leaderboard)) {}
         std::string Name() const override;
         Platform::Sprite* Icon() const override { return nullptr; }
 
-        ILeaderboard* Leaderboard;
+        std::shared_ptr<ILeaderboard> Leaderboard;
     };
 
     Platform::ObjectPtr<InfiniteElementSet> elements;
@@ -56,7 +60,7 @@ public:
     bool IsCurrentlyFriendsOnly() const noexcept { return isCurrentlyFriendsOnly; }
 
 protected:
-    void OnStartShowing(const std::vector<ILeaderboard*>& boards) override;
+    void OnStartShowing(const std::vector<std::shared_ptr<ILeaderboard>>& boards) override;
     void OnStartHiding() override;
     void Update() override;
 

@@ -4,9 +4,13 @@
 // stays pending until the test answers it (oldest first); the answers change the fake's state as the real module's
 // would (a successful login holds a profile and sets Connected, a failed one clears Connected, and so on).
 
+#include <any>
 #include <cstdint>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,8 +50,18 @@ T Next(std::deque<T>& pending) {
 class FakeProfile : public ICloudProfile {
 public:
     explicit FakeProfile(std::string name) : name(std::move(name)) {}
+    std::optional<std::string> Id() const override { return "player-" + name; }
     std::string DisplayName() const override { return name; }
+    std::shared_ptr<OrvaneFramework::FacebookProfile> FacebookProfile() override { return facebook; }
+    IPromise<Platform::Texture2D*> Avatar() override { return {}; }
+    void UnlinkFacebookProfile() override { facebook.reset(); }
+    bool LinkedToFacebook() const override { return facebook != nullptr; }
+    void LinkFacebookProfile(std::shared_ptr<OrvaneFramework::FacebookProfile> profile) override {
+        facebook = std::move(profile);
+    }
+
     std::string name;
+    std::shared_ptr<OrvaneFramework::FacebookProfile> facebook;
 };
 
 // A save with the rows and time it is given; its JSON form keeps both.
@@ -72,6 +86,10 @@ public:
     StatefulEvent<bool> connected{false};
     Platform::Event<void()> loginAttempt;
     Platform::Event<void(const std::string&)> redirection;
+    Platform::Event<void()> login;
+    Platform::Event<void()> logout;
+    Platform::Event<void()> openedWebInterface;
+    Platform::Event<void(ICloudProfile&)> profileChanged;
     // Device logins, renames and downloads waiting for an answer.
     std::deque<Promise<CloudActionResult>> logins;
     std::deque<Promise<SetDisplayNameResult>> renames;
@@ -88,6 +106,7 @@ public:
     void AnswerLogin(CloudActionResult result) {
         if (result == CloudActionResult::Success) {
             if (!profile) profile = std::make_unique<FakeProfile>("Player");
+            login.Invoke();
             connected.SetValue(true);
         } else if (result != CloudActionResult::Timeout) {
             connected.SetValue(false);
@@ -100,7 +119,12 @@ public:
         Next(renames).Resolve(result);
     }
 
+    std::string Host() const override { return "https://accounts.example.com"; }
     Platform::Event<void(const std::string&)>& OnAppRedirectionReceived() override { return redirection; }
+    Platform::Event<void()>& OnLogin() override { return login; }
+    Platform::Event<void()>& OnLogout() override { return logout; }
+    Platform::Event<void()>& OnUserOpenedWebInterface() override { return openedWebInterface; }
+    Platform::Event<void(ICloudProfile&)>& OnProfileChanged() override { return profileChanged; }
     bool LoggedIn() const override { return profile != nullptr; }
     IStatefulEvent<bool>& Connected() override { return connected; }
     ICloudProfile* Profile() override { return profile.get(); }
@@ -126,13 +150,46 @@ public:
     void Logout() override {
         calls.push_back("Logout");
         profile.reset();
+        logout.Invoke();
     }
+    // The account screens use only the save download; the rest of the player's data is refused.
+    IPromise<> UploadData(std::string key, std::string) override { return Refused<>("UploadData " + key); }
+    IPromise<std::string> GetData(std::string key) override { return Refused<std::string>("GetData " + key); }
     IPromise<std::shared_ptr<ICloudSave>> DownloadSaveData(const CloudSaveType& type) override {
         calls.push_back("DownloadSaveData " + type.Name());
         downloads.push_back(Promise<std::shared_ptr<ICloudSave>>::Create());
         return downloads.back();
     }
+    IPromise<> UploadSaveData(const ICloudSave&, const CloudSaveType& type) override {
+        return Refused<>("UploadSaveData " + type.Name());
+    }
+    IPromise<std::shared_ptr<ICloudSave>> GetSaveData(const CloudSaveType& type,
+                                                      std::function<std::shared_ptr<ICloudSave>()>) override {
+        return Refused<std::shared_ptr<ICloudSave>>("GetSaveData " + type.Name());
+    }
+    void CheckLogin(std::function<void()> callback, std::function<void(const std::exception_ptr&)> reject) override {
+        calls.push_back("CheckLogin");
+        if (profile && connected.Value()) {
+            callback();
+        } else {
+            reject(Error("Not connected"));
+        }
+    }
+    void ProcessExternalLogin(std::any, Promise<CloudActionResult> promise) override {
+        calls.push_back("ProcessExternalLogin");
+        promise.Reject(Error("PLAYFAB: Empty payload!"));
+    }
+    void NotifyAboutDisconnect() override { connected.SetValue(false); }
     void OpenWebInterface() override { calls.push_back("OpenWebInterface"); }
+    std::optional<std::string> LoggedInCustomId() const override { return std::nullopt; }
+    std::string TitleId() const override { return "TEST"; }
+
+private:
+    template <class T = void>
+    IPromise<T> Refused(std::string call) {
+        calls.push_back(std::move(call));
+        return Promise<T>::Rejected(Error("Not used by the account screens"));
+    }
 };
 
 inline std::shared_ptr<FacebookProfile> MakeFacebookProfile(IPromise<std::string> name) {
@@ -212,7 +269,7 @@ public:
 };
 
 // A board whose rows are "<title> <rank>" with a score of 100 times the reverse rank, made from a pool.
-class FakeLeaderboard : public Module, public virtual ILeaderboard {
+class FakeLeaderboard : public ILeaderboard {
 public:
     explicit FakeLeaderboard(std::string title) : title_(std::move(title)) {}
 
@@ -257,6 +314,7 @@ public:
     // The oldest fetch asked for friends only.
     bool NextFetchIsFriendsOnly() const { return fetches.front().first; }
 
+    std::string GetId() override { return title_; }
     std::string GetTitle() override { return title_; }
     IPromise<std::vector<LeaderboardPlayerEntry*>> FetchEntries(bool isFriendsOnly) override {
         calls.push_back(isFriendsOnly ? "FetchEntries friends" : "FetchEntries all");
@@ -272,6 +330,11 @@ public:
         return playerFetches.back();
     }
     Platform::Event<void()>& OnPlayerEntryUpdated() override { return playerEntryUpdated; }
+    void TryPostScore() override { calls.push_back("TryPostScore"); }
+    IPromise<> PostScore() override {
+        calls.push_back("PostScore");
+        return Promise<>::Resolved();
+    }
 
 private:
     std::string title_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,10 +89,11 @@ TEST_F(AccountScreenshotTest, TheAccountWindowInItsStates) {
 }
 
 TEST_F(AccountScreenshotTest, TheLeaderboardWindowWithItsRowsAndWhileItLoads) {
-    FakeLeaderboard weekly("Weekly");
-    FakeLeaderboard allTime("All time");
-    const std::vector<ILeaderboard*> boards = {&weekly, &allTime};
-    windows().Show<LeaderboardWindow, std::vector<ILeaderboard*>>(boards);
+    const auto weeklyBoard = std::make_shared<FakeLeaderboard>("Weekly");
+    FakeLeaderboard& weekly = *weeklyBoard;
+    const std::vector<std::shared_ptr<ILeaderboard>> boards = {weeklyBoard,
+                                                               std::make_shared<FakeLeaderboard>("All time")};
+    windows().Show<LeaderboardWindow, std::vector<std::shared_ptr<ILeaderboard>>>(boards);
     Settle();
     Check("leaderboard-loading", 70, 400);
 

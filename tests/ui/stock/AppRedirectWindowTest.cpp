@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "AccountFakes.h"
 #include "StockTestSupport.h"
-#include "core/app/Module.h"
 #include "core/modules/ICloudAuthentication.h"
 #include "platform/engine/Resources.h"
 #include "ui/stock/StorePage.h"
@@ -11,30 +11,7 @@
 namespace StockTesting {
 
 // Only the redirection event matters here; the login itself stays logged out.
-class FakeLogin : public Module, public virtual ICloudAuthentication {
-public:
-    Platform::Event<void(const std::string&)>& OnAppRedirectionReceived() override { return redirection; }
-    Platform::Event<void(const std::string&)> redirection;
-
-    bool LoggedIn() const override { return false; }
-    IStatefulEvent<bool>& Connected() override { return connected; }
-    ICloudProfile* Profile() override { return nullptr; }
-    Platform::Event<void()>& OnLoginAttempt() override { return loginAttempt; }
-    IPromise<CloudActionResult> Login() override { return Promise<CloudActionResult>::Create(); }
-    IPromise<CloudActionResult> LoginWithDeviceId() override { return Promise<CloudActionResult>::Create(); }
-    IPromise<SetDisplayNameResult> SetDisplayName(std::string) override {
-        return Promise<SetDisplayNameResult>::Create();
-    }
-    void Logout() override {}
-    IPromise<std::shared_ptr<ICloudSave>> DownloadSaveData(const CloudSaveType&) override {
-        return Promise<std::shared_ptr<ICloudSave>>::Create();
-    }
-    void OpenWebInterface() override {}
-
-private:
-    StatefulEvent<bool> connected{false};
-    Platform::Event<void()> loginAttempt;
-};
+class FakeLogin : public AccountTesting::FakeCloudAuthentication {};
 
 }  // namespace StockTesting
 

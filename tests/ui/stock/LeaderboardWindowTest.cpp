@@ -1,6 +1,8 @@
 #include "ui/stock/LeaderboardWindow.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "AccountTestSupport.h"
 
@@ -9,11 +11,11 @@ namespace {
 
 class LeaderboardWindowTest : public AccountTest {
 protected:
-    void Open(std::vector<ILeaderboard*> boards) {
-        windows().Show<LeaderboardWindow, std::vector<ILeaderboard*>>(std::move(boards));
+    void Open(std::vector<std::shared_ptr<ILeaderboard>> boards) {
+        windows().Show<LeaderboardWindow, std::vector<std::shared_ptr<ILeaderboard>>>(std::move(boards));
         Settle();
     }
-    void Open() { Open({&weekly, &allTime}); }
+    void Open() { Open({weeklyBoard, allTimeBoard}); }
     void Close() {
         windows().HideAll();
         Settle();
@@ -41,8 +43,10 @@ protected:
         return window().playerEntry->displayName->text() + " #" + window().playerEntry->position->text();
     }
 
-    FakeLeaderboard weekly{"Weekly"};
-    FakeLeaderboard allTime{"All time"};
+    std::shared_ptr<FakeLeaderboard> weeklyBoard = std::make_shared<FakeLeaderboard>("Weekly");
+    std::shared_ptr<FakeLeaderboard> allTimeBoard = std::make_shared<FakeLeaderboard>("All time");
+    FakeLeaderboard& weekly = *weeklyBoard;
+    FakeLeaderboard& allTime = *allTimeBoard;
 };
 
 TEST_F(LeaderboardWindowTest, ShowsTheFirstBoardFetchingItsRowsAndThePlayersRow) {
@@ -172,6 +176,17 @@ TEST_F(LeaderboardWindowTest, WithoutBoardsTheWindowIsEmpty) {
     EXPECT_FALSE(Loading());
     window().SetLeaderboardTypeAsFriendsOnly(false);
     EXPECT_FALSE(Loading());
+}
+
+TEST_F(LeaderboardWindowTest, ABoardItsModuleDroppedStaysUsableWhileShown) {
+    auto daily = std::make_shared<FakeLeaderboard>("Daily");
+    FakeLeaderboard* board = daily.get();
+    Open({std::move(daily)});
+    board->AnswerEntries(2);
+    board->AnswerPlayerEntry("Ada", 1);
+    Settle();
+    EXPECT_EQ(Rows(), (Strings{"Daily 1", "Daily 2"}));
+    EXPECT_EQ(PlayerRow(), "Ada #1");
 }
 
 TEST_F(LeaderboardWindowTest, FriendsOnlyLinksTheAccountFirstThenRefreshesEveryBoard) {

@@ -11,13 +11,13 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/app/App.h"
-#include "support/ListModuleFactory.h"
 #include "core/app/ILogger.h"
 #include "core/app/Module.h"
 #include "core/app/ModuleFactory.h"
@@ -31,6 +31,7 @@
 #include "core/services/ITimer.h"
 #include "platform/base/Format.h"
 #include "promises/StatefulEvent.h"
+#include "support/ListModuleFactory.h"
 #include "support/UiTest.h"
 
 namespace WidgetTesting {
@@ -62,10 +63,17 @@ private:
     Platform::Event<void()> languageChanged;
 };
 
+// The balance is whatever the test sets; a refresh publishes it again, as the module does with no backend.
 class TestWallet : public Module, public virtual IWalletManager {
 public:
     StatefulEvent<int> credits;
+    IPromise<> Refresh() override {
+        credits.SetValue(credits.Value());
+        return Promise<>::Resolved();
+    }
+    void ForceRefresh(int amount) override { credits.SetValue(amount); }
     IStatefulEvent<int>& Credits() override { return credits; }
+    std::optional<std::string> Country() const override { return std::nullopt; }
 };
 
 // Keeps what registers and hands it the pointer as the input module would: world points.
@@ -117,7 +125,6 @@ public:
     void LogWarning(std::string_view) override {}
     void LogException(const std::exception_ptr&) override {}
 };
-
 
 // The modules an application of the bench has.
 struct AppModules {
