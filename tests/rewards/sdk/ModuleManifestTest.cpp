@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,13 +92,21 @@ TEST_F(ModuleManifestTest, EverySlotNamesItsInterfaceAndTheClassThatServesIt) {
     }
 }
 
+// The classes that may stand in a slot instead of the one it names: the analytics hub's adapters, and the referrer
+// provider of the other platform.
+const std::vector<std::string> kAlternatives = {
+    "OrvaneFramework::AppsflyerManager", "OrvaneFramework::AppMetricaManager", "OrvaneFramework::FacebookAnalytics",
+    "OrvaneFramework::TenjinManager",    "OrvaneFramework::ReferrerProviderIOS",
+};
+
 // An unknown class drops its slot without a word; so every registered class that serves a slot's interface must
-// be the class its slot names.
+// be the class its slot names, or one of its known alternatives.
 TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
     const auto slots = static_cast<ExposedManifest&>(Manifest()).Slots();
     for (const auto& slot : slots) {
         for (const ModuleClassType* type : ModuleRegistry::Classes()) {
             if (!type->Implements(*slot.interfaceFilter)) continue;
+            if (std::ranges::find(kAlternatives, type->fullName) != kAlternatives.end()) continue;
             EXPECT_EQ(slot.link->ImplementationType(), type)
                 << type->fullName << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
                 << slot.link->implementationType;
