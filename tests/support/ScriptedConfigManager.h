@@ -5,7 +5,8 @@
 // when it is set. With `answerOnAnotherThread` the new-object form answers from a thread of its own, as the backend
 // client does.
 //
-//     // in the test's .cpp, once:  TOWER_MODULE(TestSupport::ScriptedConfigManager, OrvaneFramework::ICloudConfigManager)
+//     // in the test's .cpp, once:
+//     TOWER_MODULE(TestSupport::ScriptedConfigManager, OrvaneFramework::ICloudConfigManager)
 //     config.documents["TenjinConfig"] = R"({"enabled": true})";
 //
 // Header only: it needs the core layer, which the support library does not link.

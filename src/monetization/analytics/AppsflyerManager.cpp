@@ -42,8 +42,8 @@ void AppsflyerManager::LogPurchase(std::string_view productId, std::string_view 
 }
 
 void AppsflyerManager::LogRewardedVideoSuccess(std::string_view placementId) {
-    AppsFlyer::SendEvent("af_ad_view",
-                         {{"af_adrev_ad_type", std::string(placementId)}, {"af_currency", "USD"}, {"af_revenue", "0.01"}});
+    AppsFlyer::SendEvent(
+        "af_ad_view", {{"af_adrev_ad_type", std::string(placementId)}, {"af_currency", "USD"}, {"af_revenue", "0.01"}});
 }
 
 void AppsflyerManager::LogInterstitialWatched() {

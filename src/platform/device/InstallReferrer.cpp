@@ -57,8 +57,8 @@ InstallReferrerInfo DesktopInstallReferrerService::Read(const std::filesystem::p
     std::error_code error;
     const bool exists = std::filesystem::exists(file, error);
     if (error) return Failure(file, error.message());
-    if (!exists) return InstallReferrerInfo{.installTime = DateTime::UnixEpoch(),
-                                            .referrerClickTime = DateTime::UnixEpoch()};
+    if (!exists)
+        return InstallReferrerInfo{.installTime = DateTime::UnixEpoch(), .referrerClickTime = DateTime::UnixEpoch()};
     const auto size = std::filesystem::file_size(file, error);
     if (error) return Failure(file, error.message());
     if (size > kLargestFile) return Failure(file, "it is larger than " + std::to_string(kLargestFile) + " bytes");

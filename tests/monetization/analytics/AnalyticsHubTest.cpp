@@ -33,7 +33,8 @@ TEST_F(AnalyticsHubTest, TheTemplateCarriesTheHubAndItsFourAdaptersInOrder) {
     EXPECT_NE(root->GetComponent<AnalyticsHub>(), nullptr);
     Strings adapters;
     for (auto* adapter : root->GetComponentsInChildren<IAnalyticsManager>()) {
-        if (dynamic_cast<AnalyticsHub*>(adapter) == nullptr) adapters.push_back(dynamic_cast<Platform::Component*>(adapter)->name());
+        if (dynamic_cast<AnalyticsHub*>(adapter) == nullptr)
+            adapters.push_back(dynamic_cast<Platform::Component*>(adapter)->name());
     }
     EXPECT_EQ(adapters, (Strings{"AppsflyerManager", "AppMetricaManager", "FacebookAnalytics", "TenjinManager"}));
 
@@ -63,28 +64,28 @@ TEST_F(AnalyticsHubTest, TheFirstRewardedSuccessIsMarkedOnceAndReportedBeforeThe
     Start();
     ads().rewardedSuccessfully.Invoke("fortune_wheel");
 
-    EXPECT_EQ(Trace(), (Strings{"ANALYTICS REWARDED SUCCESS: fortune_wheel",
-                                "ANALYTICS FIRST REWARDED SUCCESS: fortune_wheel",
-                                "adapter Recorder LogFirstAdWatched: fortune_wheel",
-                                "adapter LastRecorder LogFirstAdWatched: fortune_wheel",
-                                "adapter Recorder LogRewardedVideoSuccess: fortune_wheel",
-                                "adapter LastRecorder LogRewardedVideoSuccess: fortune_wheel"}));
+    EXPECT_EQ(Trace(),
+              (Strings{"ANALYTICS REWARDED SUCCESS: fortune_wheel", "ANALYTICS FIRST REWARDED SUCCESS: fortune_wheel",
+                       "adapter Recorder LogFirstAdWatched: fortune_wheel",
+                       "adapter LastRecorder LogFirstAdWatched: fortune_wheel",
+                       "adapter Recorder LogRewardedVideoSuccess: fortune_wheel",
+                       "adapter LastRecorder LogRewardedVideoSuccess: fortune_wheel"}));
     EXPECT_EQ(RecordingAdapter::script().watchedAdStoredAtSuccess, (std::vector<bool>{true, true}));
     EXPECT_EQ(Platform::PlayerPrefs::GetInt("WatchedAd"), 1);
     EXPECT_TRUE(Saved("WatchedAd"));
-    EXPECT_EQ(sink->Events(), (std::vector<AnalyticsEvent>{
-                                  Sent("AppsFlyer", "af_ad_view",
-                                       {{"af_adrev_ad_type", "fortune_wheel"}, {"af_currency", "USD"},
-                                        {"af_revenue", "0.01"}}),
-                                  Sent("AppMetrica", "rewarded_ad_success"),
-                              }));
+    EXPECT_EQ(sink->Events(),
+              (std::vector<AnalyticsEvent>{
+                  Sent("AppsFlyer", "af_ad_view",
+                       {{"af_adrev_ad_type", "fortune_wheel"}, {"af_currency", "USD"}, {"af_revenue", "0.01"}}),
+                  Sent("AppMetrica", "rewarded_ad_success"),
+              }));
 
     log().Clear();
     sink->Clear();
     ads().rewardedSuccessfully.Invoke("x2_reward");
-    EXPECT_EQ(Trace(), (Strings{"ANALYTICS REWARDED SUCCESS: x2_reward",
-                                "adapter Recorder LogRewardedVideoSuccess: x2_reward",
-                                "adapter LastRecorder LogRewardedVideoSuccess: x2_reward"}));
+    EXPECT_EQ(Trace(),
+              (Strings{"ANALYTICS REWARDED SUCCESS: x2_reward", "adapter Recorder LogRewardedVideoSuccess: x2_reward",
+                       "adapter LastRecorder LogRewardedVideoSuccess: x2_reward"}));
     EXPECT_EQ(SentEvents(), (Strings{"AppsFlyer af_ad_view", "AppMetrica rewarded_ad_success"}));
 }
 
@@ -100,33 +101,31 @@ TEST_F(AnalyticsHubTest, TheOtherAdvertEventsEachGiveTheirLineAndTheirOperation)
     ads().rewardedAdRequested.Invoke();
     ads().rewardedAdLoadingFailed.Invoke();
 
-    EXPECT_EQ(Trace(), (Strings{"ANALYTICS INTERSTITIAL WATCHED",
-                                "adapter Recorder LogInterstitialWatched: ",
-                                "adapter LastRecorder LogInterstitialWatched: ",
-                                "ANALYTICS REWARDED STARTED: bonus_skin",
-                                "adapter Recorder LogRewardedVideoStarted: bonus_skin",
-                                "adapter LastRecorder LogRewardedVideoStarted: bonus_skin",
-                                "ANALYTICS REWARDED ATTEMPT: bonus_skin",
-                                "adapter Recorder LogRewardedVideoAttemptToShow: bonus_skin",
-                                "adapter LastRecorder LogRewardedVideoAttemptToShow: bonus_skin",
-                                "ANALYTICS REWARDED ERROR: bonus_skin",
-                                "adapter Recorder LogRewardedVideoError: bonus_skin failed_showing Internal error",
-                                "adapter LastRecorder LogRewardedVideoError: bonus_skin failed_showing Internal error"}));
-    EXPECT_EQ(sink->Events(), (std::vector<AnalyticsEvent>{
-                                  Sent("AppsFlyer", "interstitial_watched",
-                                       {{"af_currency", "USD"}, {"af_revenue", "0.006"}}),
-                                  Sent("AppMetrica", "interstitial_watched"),
-                              }));
+    EXPECT_EQ(
+        Trace(),
+        (Strings{"ANALYTICS INTERSTITIAL WATCHED", "adapter Recorder LogInterstitialWatched: ",
+                 "adapter LastRecorder LogInterstitialWatched: ", "ANALYTICS REWARDED STARTED: bonus_skin",
+                 "adapter Recorder LogRewardedVideoStarted: bonus_skin",
+                 "adapter LastRecorder LogRewardedVideoStarted: bonus_skin", "ANALYTICS REWARDED ATTEMPT: bonus_skin",
+                 "adapter Recorder LogRewardedVideoAttemptToShow: bonus_skin",
+                 "adapter LastRecorder LogRewardedVideoAttemptToShow: bonus_skin",
+                 "ANALYTICS REWARDED ERROR: bonus_skin",
+                 "adapter Recorder LogRewardedVideoError: bonus_skin failed_showing Internal error",
+                 "adapter LastRecorder LogRewardedVideoError: bonus_skin failed_showing Internal error"}));
+    EXPECT_EQ(sink->Events(),
+              (std::vector<AnalyticsEvent>{
+                  Sent("AppsFlyer", "interstitial_watched", {{"af_currency", "USD"}, {"af_revenue", "0.006"}}),
+                  Sent("AppMetrica", "interstitial_watched"),
+              }));
 }
 
 TEST_F(AnalyticsHubTest, ItListensToExactlyFiveAdvertEventsAndWithoutAnAdsModuleToNone) {
     Start();
     TestSupport::ScriptedAdsManager& a = ads();
-    const std::size_t counts[] = {a.rewardedShowStarted.Count(),   a.rewardedSuccessfully.Count(),
-                                  a.rewardedAttemptToShow.Count(), a.interstitialWatched.Count(),
-                                  a.rewardedError.Count(),         a.rewardedClosed.Count(),
-                                  a.rewardedAdLoaded.Count(),      a.rewardedAdRequested.Count(),
-                                  a.rewardedAdLoadingFailed.Count()};
+    const std::size_t counts[] = {
+        a.rewardedShowStarted.Count(), a.rewardedSuccessfully.Count(), a.rewardedAttemptToShow.Count(),
+        a.interstitialWatched.Count(), a.rewardedError.Count(),        a.rewardedClosed.Count(),
+        a.rewardedAdLoaded.Count(),    a.rewardedAdRequested.Count(),  a.rewardedAdLoadingFailed.Count()};
     EXPECT_EQ(std::vector<std::size_t>(std::begin(counts), std::end(counts)),
               (std::vector<std::size_t>{1, 1, 1, 1, 1, 0, 0, 0, 0}));
 
@@ -184,9 +183,9 @@ TEST_F(AnalyticsHubTest, CustomEventsGoToAppsFlyerAsATextMapWhoseFirstPairOfAKey
         sink->Clear();
         hub().LogEvent("level_started", args);
         EXPECT_EQ(sink->Events(), c.sent) << c.trackCustomEvents;
-        EXPECT_EQ(Trace(), (Strings{"ANALYTICS EVENT: level_started",
-                                    "adapter Recorder LogEvent: level_started a=1 a=2 b=null",
-                                    "adapter LastRecorder LogEvent: level_started a=1 a=2 b=null"}));
+        EXPECT_EQ(Trace(),
+                  (Strings{"ANALYTICS EVENT: level_started", "adapter Recorder LogEvent: level_started a=1 a=2 b=null",
+                           "adapter LastRecorder LogEvent: level_started a=1 a=2 b=null"}));
     }
 }
 
@@ -202,24 +201,27 @@ TEST_F(AnalyticsHubTest, TheFirstPurchaseIsMarkedOnceAndThePriceIsWrittenWithAPo
     hub().LogPurchase("coins_500", "EUR", Platform::Decimal::Parse("19.50"), "t-2");
     std::locale::global(previous);
 
-    EXPECT_EQ(Trace(), (Strings{"ANALYTICS PURCHASE EVENT: coins_100",
-                                "ANALYTICS FIRST PURCHASE EVENT: coins_100",
-                                "adapter Recorder LogFirstPurchase: coins_100",
-                                "adapter LastRecorder LogFirstPurchase: coins_100",
-                                "adapter Recorder LogPurchase: coins_100 EUR 4.99 t-1",
-                                "adapter LastRecorder LogPurchase: coins_100 EUR 4.99 t-1",
-                                "ANALYTICS PURCHASE EVENT: coins_500",
-                                "adapter Recorder LogPurchase: coins_500 EUR 19.50 t-2",
-                                "adapter LastRecorder LogPurchase: coins_500 EUR 19.50 t-2"}));
+    EXPECT_EQ(
+        Trace(),
+        (Strings{"ANALYTICS PURCHASE EVENT: coins_100", "ANALYTICS FIRST PURCHASE EVENT: coins_100",
+                 "adapter Recorder LogFirstPurchase: coins_100", "adapter LastRecorder LogFirstPurchase: coins_100",
+                 "adapter Recorder LogPurchase: coins_100 EUR 4.99 t-1",
+                 "adapter LastRecorder LogPurchase: coins_100 EUR 4.99 t-1", "ANALYTICS PURCHASE EVENT: coins_500",
+                 "adapter Recorder LogPurchase: coins_500 EUR 19.50 t-2",
+                 "adapter LastRecorder LogPurchase: coins_500 EUR 19.50 t-2"}));
     EXPECT_TRUE(Saved("MadePurchase"));
-    EXPECT_EQ(sink->Events(), (std::vector<AnalyticsEvent>{
-                                  Sent("AppsFlyer", "af_purchase",
-                                       {{"af_content_id", "coins_100"}, {"af_price", "4.99"},
-                                        {"af_currency", "EUR"}, {"af_revenue", "4.99"}}),
-                                  Sent("AppsFlyer", "af_purchase",
-                                       {{"af_content_id", "coins_500"}, {"af_price", "19.50"},
-                                        {"af_currency", "EUR"}, {"af_revenue", "19.50"}}),
-                              }));
+    EXPECT_EQ(
+        sink->Events(),
+        (std::vector<AnalyticsEvent>{
+            Sent(
+                "AppsFlyer", "af_purchase",
+                {{"af_content_id", "coins_100"}, {"af_price", "4.99"}, {"af_currency", "EUR"}, {"af_revenue", "4.99"}}),
+            Sent("AppsFlyer", "af_purchase",
+                 {{"af_content_id", "coins_500"},
+                  {"af_price", "19.50"},
+                  {"af_currency", "EUR"},
+                  {"af_revenue", "19.50"}}),
+        }));
 }
 
 TEST_F(AnalyticsHubTest, ALevelUpIsTheLevelInDecimalDigits) {

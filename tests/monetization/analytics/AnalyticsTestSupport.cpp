@@ -88,7 +88,9 @@ void AnalyticsTest::Start(Setup setup) {
     Frame();
 }
 
-AnalyticsHub& AnalyticsTest::hub() { return dynamic_cast<AnalyticsHub&>(*AnalyticsApp::Main().GetModule<IAnalyticsManager>()); }
+AnalyticsHub& AnalyticsTest::hub() {
+    return dynamic_cast<AnalyticsHub&>(*AnalyticsApp::Main().GetModule<IAnalyticsManager>());
+}
 
 TestSupport::ScriptedAdsManager& AnalyticsTest::ads() {
     return dynamic_cast<TestSupport::ScriptedAdsManager&>(*AnalyticsApp::Main().GetModule<IAdsManager>());

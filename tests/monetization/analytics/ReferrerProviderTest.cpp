@@ -65,9 +65,11 @@ TEST_F(ReferrerProviderTest, TheServicesAnswerSettlesTheReferrer) {
         {{.referrer = "utm_source=partner", .installTime = kInstall, .referrerClickTime = kClick},
          {InstallReferrer{"utm_source=partner", kClick, kInstall}, ""},
          nullptr},
-        {{.referrer = "", .isException = true, .error = "x"}, {std::nullopt, "x"},
+        {{.referrer = "", .isException = true, .error = "x"},
+         {std::nullopt, "x"},
          "Deferred Deep Link Error!\nx\nIs Exception: True"},
-        {{.referrer = "utm_source=partner", .error = "SERVICE_UNAVAILABLE"}, {std::nullopt, "SERVICE_UNAVAILABLE"},
+        {{.referrer = "utm_source=partner", .error = "SERVICE_UNAVAILABLE"},
+         {std::nullopt, "SERVICE_UNAVAILABLE"},
          "Deferred Deep Link Error!\nSERVICE_UNAVAILABLE\nIs Exception: False"},
         {{}, {std::nullopt, "Empty referrer"}, "Deferred Deep Link Error!\n\nIs Exception: False"},
     };

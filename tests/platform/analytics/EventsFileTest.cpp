@@ -36,10 +36,10 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     std::unique_ptr<EventsFile> Open(std::filesystem::path path = {}) {
-        return std::make_unique<EventsFile>(EventsFileOptions{
-            .path = path.empty() ? file : path,
-            .clock = [] { return kNow; },
-            .logError = [this](std::string_view line) { errors.emplace_back(line); }});
+        return std::make_unique<EventsFile>(
+            EventsFileOptions{.path = path.empty() ? file : path,
+                              .clock = [] { return kNow; },
+                              .logError = [this](std::string_view line) { errors.emplace_back(line); }});
     }
 
     std::vector<std::string> Lines() const {
@@ -64,9 +64,8 @@ TEST_F(EventsFileTest, EachEventIsOneJsonLineThatReadsBack) {
 
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0],
-              R"({"time":"2024-01-01T00:00:00.2500000Z","sdk":"AppsFlyer","name":"af_ad_view","parameters":)"
-              R"({"af_adrev_ad_type":"fortune_wheel","af_currency":"USD","af_revenue":"0.01"}})");
+    EXPECT_EQ(lines[0], R"({"time":"2024-01-01T00:00:00.2500000Z","sdk":"AppsFlyer","name":"af_ad_view","parameters":)"
+                        R"({"af_adrev_ad_type":"fortune_wheel","af_currency":"USD","af_revenue":"0.01"}})");
     EXPECT_EQ(lines[1], R"({"time":"2024-01-01T00:00:00.2500000Z","sdk":"AppsFlyer","name":"custom",)"
                         R"("parameters":{"a":"1","b":null}})");
     const auto third = Json::Parse(lines[2]);
@@ -147,8 +146,9 @@ TEST(AnalyticsSdksTest, TheSdksSendToTheProcessSinkAndTheDeveloperKeyStaysOutOfI
     EXPECT_EQ(AppsFlyer::DevKey(), "dev-key-of-the-test");
     const auto events = sink->Events();
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0], (AnalyticsEvent{0, "AppsFlyer", "interstitial_watched",
-                                         {{"af_currency", "USD"}, {"af_revenue", "0.006"}}}));
+    EXPECT_EQ(
+        events[0],
+        (AnalyticsEvent{0, "AppsFlyer", "interstitial_watched", {{"af_currency", "USD"}, {"af_revenue", "0.006"}}}));
     EXPECT_EQ(events[1], (AnalyticsEvent{0, "AppMetrica", "interstitial_watched", {}}));
     for (const auto& event : events) EXPECT_EQ(ToJsonLine(event).find("dev-key"), std::string::npos);
     for (const auto& entry : capture->Entries()) EXPECT_EQ(entry.message.find("dev-key"), std::string::npos);

@@ -37,8 +37,9 @@ TEST_F(InstallReferrerTest, TheDesktopAnswerComesFromTheFileInTheDataFolder) {
                                    .referrerClickTime = DateTime(2024, 1, 1, 0, 0, 0, DateTimeKind::Utc)}));
 
     WriteFile(R"({"referrer": "utm_source=partner"})");
-    EXPECT_EQ(DesktopInstallReferrerService::Read(File()),
-              (InstallReferrerInfo{.referrer = "utm_source=partner", .installTime = epoch, .referrerClickTime = epoch}));
+    EXPECT_EQ(
+        DesktopInstallReferrerService::Read(File()),
+        (InstallReferrerInfo{.referrer = "utm_source=partner", .installTime = epoch, .referrerClickTime = epoch}));
 }
 
 TEST_F(InstallReferrerTest, AFileThatDoesNotReadIsAnErrorAnswer) {

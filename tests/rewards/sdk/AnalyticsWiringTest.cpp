@@ -43,9 +43,7 @@ protected:
         Platform::Analytics::Events::SetSink(nullptr);
         EngineTest::TearDown();
     }
-    std::filesystem::path EventsPath() {
-        return headless().dataFolder() / Platform::Analytics::EventsFile::kFileName;
-    }
+    std::filesystem::path EventsPath() { return headless().dataFolder() / Platform::Analytics::EventsFile::kFileName; }
     std::vector<std::string> EventNames() {
         events->Flush();
         std::vector<std::string> names;
@@ -71,8 +69,8 @@ TEST_F(AnalyticsWiringTest, TheHubSendsToTheEventsFileAndTheReferrerComesFromThe
     EXPECT_EQ(hub->GetSubmodules<IAnalyticsManager>().size(), 4u);
     hub->LogInterstitialWatched();
     EXPECT_TRUE(log().Contains(Platform::LogType::Log, "ANALYTICS INTERSTITIAL WATCHED"));
-    EXPECT_EQ(EventNames(), (std::vector<std::string>{"AppsFlyer interstitial_watched",
-                                                      "AppMetrica interstitial_watched"}));
+    EXPECT_EQ(EventNames(),
+              (std::vector<std::string>{"AppsFlyer interstitial_watched", "AppMetrica interstitial_watched"}));
 
     auto* provider = app.GetModule<IInstallReferrerProvider>();
     ASSERT_NE(provider, nullptr);
