@@ -45,7 +45,8 @@ std::string ParseWindowSize(const std::string& text, Platform::Render::PixelSize
 int main(int argc, char** argv) {
     Options options;
     CLI::App cli{"Tower: a ball bounces down a tower of rotating rings; hold to smash through them.", "tower"};
-    cli.add_flag("--headless", options.headless, "Run without a window (the frame loop only)");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window (the frame loop only); SIGTERM or SIGINT quits as closing the window does");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", options.dataDir, "Folder for settings, caches and logs");
     std::string window = "540x960";

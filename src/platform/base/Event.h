@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     template <class T>
     EventToken Add(const T* owner, void (T::*method)(Args...) const) {
         return AddBound(owner, method, [owner, method](Args... args) { (owner->*method)(args...); });
+    }
+    // A handler of the caller's own that calls the bound member (to guard the call): it has the member's identity.
+    template <class T, class M>
+    requires std::is_member_function_pointer_v<M> EventToken Add(const T* owner, M method, Handler handler) {
+        return AddBound(owner, method, std::move(handler));
     }
 
     bool Remove(EventToken token) {

@@ -41,8 +41,9 @@ public:
     bool isActiveAndEnabled() const noexcept { return enableDelivered_; }
 
     // Runs the routine's first step now and the rest in later frames, on this behaviour (see Routine.h). A routine
-    // cannot start on a behaviour whose object is not active in a scene: that is logged as an error, the routine
-    // is dropped, and the handle is empty.
+    // cannot start on a behaviour whose object is not active in a scene, nor on one that the engine is destroying
+    // (from its OnDisable or OnDestroy, or from the locals of its routines as they end): that is logged as an
+    // error, the routine is dropped, and the handle is empty.
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(const Coroutine& routine);
     void StopAllCoroutines();
@@ -71,6 +72,7 @@ private:
     bool enableDelivered_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool destroying_ = false;
     int updateSlot_ = -1;
     int routineCount_ = 0;
 };

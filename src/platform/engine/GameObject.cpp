@@ -48,6 +48,12 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
 
 GameObject::~GameObject() = default;
 
+bool GameObject::RefusesAddition(std::string_view what) const {
+    if (!destroying_) return false;
+    Debug::LogError("Cannot add " + std::string(what) + " to '" + name() + "': it is being destroyed");
+    return true;
+}
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return detail::Core().Create(std::move(name), parent);
 }

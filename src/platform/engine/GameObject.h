@@ -10,6 +10,11 @@
 // An object is active in the hierarchy when it and all its ancestors are active; only objects that are also in a
 // scene get callbacks. Objects made under a parent outside the scenes (a template being built) stay outside too.
 // Searches walk the tree in order: the object itself, then its children depth first.
+//
+// Once the engine has begun to destroy an object (its OnDisable and OnDestroy are running, at the end of the frame),
+// nothing joins or leaves its tree: a component added to it, a child made or moved under it, or an object of the
+// tree moved elsewhere is refused with an error line (AddComponent and Create answer null), and so is a routine
+// started on one of its behaviours.
 
 #include <memory>
 #include <string>
@@ -30,7 +35,7 @@ struct SceneData;
 class GameObject final : public Object {
 public:
     // A new active object with a plain transform, as the last child of `parent`, or at the root of the active scene
-    // (of the scene being built, while a scene's builder runs).
+    // (of the scene being built, while a scene's builder runs). Null when `parent` is being destroyed.
     static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
     ~GameObject() override;
 
@@ -45,10 +50,10 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const noexcept { return tag_ == tag; }
 
-    // Adds a new T; `init` runs on it before its Awake. When the object is active in a scene, Awake and OnEnable
-    // run inside the call. Adding a transform type replaces the plain transform (or answers the one there). A type
-    // that names a component it cannot work without (`using RequiredComponent = RectTransform;`) gets that one
-    // added first when the object has none.
+    // Adds a new T; `init` runs on it before its Awake (null while the object is being destroyed). When the object is
+    // active in a scene, Awake and OnEnable run inside the call. Adding a transform type replaces the plain transform
+    // (or answers the one there). A type that names a component it cannot work without (`using RequiredComponent =
+    // RectTransform;`) gets that one added first when the object has none.
     template <class T>
     T* AddComponent() {
         return AddComponent<T>([](T&) {});
@@ -86,6 +91,9 @@ private:
 
     explicit GameObject(std::string name);
 
+    // True, with an error line, while the engine destroys this object: `what` cannot be added to it.
+    bool RefusesAddition(std::string_view what) const;
+
     // The component belongs to this object from here on, so that `init` can reach its object.
     void Adopt(Component& component, detail::ComponentCloner cloner);
     // Also takes the plain transform's pose, before `init` can change it.
@@ -105,11 +113,13 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool destroying_ = false;
 };
 
 template <class T, class Init>
 T* GameObject::AddComponent(Init&& init) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+    if (RefusesAddition(TypeName<T>())) return nullptr;
     if constexpr (requires { typename T::RequiredComponent; }) {
         if (!GetComponent<typename T::RequiredComponent>()) AddComponent<typename T::RequiredComponent>();
     }

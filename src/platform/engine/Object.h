@@ -10,7 +10,6 @@
 
 #include <concepts>
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,8 +36,9 @@ struct Liveness {
 };
 
 // While Instantiate copies the components of a tree, every ObjectPtr that is copied on this thread registers here;
-// once the whole tree is copied, each registered handle that points into the original tree is pointed at the
-// matching object of the copy. Handles that point elsewhere are kept.
+// once the whole tree is copied, each registered live handle that points into the original tree is pointed at the
+// matching object of the copy. Handles that point elsewhere, and handles to destroyed objects (whose address may
+// have been reused by an object of the tree), are kept.
 class HandleRemap {
 public:
     using FixFn = void (*)(void* handle, const HandleRemap& remap);
@@ -131,7 +131,9 @@ private:
 
 // A weak handle to an engine object, or to an interface of one. It reads as null once the object is destroyed;
 // dereferencing it then throws NullReferenceException. Two handles are equal when they name the same object
-// (a destroyed object stays itself: it is still not equal to another destroyed one). Main thread only.
+// (a destroyed object stays itself: it is still not equal to another destroyed one). There is no hash: a copy made
+// by Instantiate names other objects than its original, so it could not keep its place in a hashed container.
+// Main thread only.
 template <class T>
 class ObjectPtr {
 public:
@@ -189,8 +191,8 @@ public:
         return liveness_ == other.liveness_;
     }
 
-    // The identity of the named object, stable after its destruction (for hashing).
-    const void* identity() const noexcept { return liveness_.get(); }
+    // It named an object that has been destroyed since (an empty handle is not destroyed).
+    bool destroyed() const noexcept { return liveness_ && !liveness_->alive; }
 
 private:
     template <class>
@@ -201,7 +203,7 @@ private:
     }
     static void Fix(void* self, const detail::HandleRemap& remap) {
         auto& handle = *static_cast<ObjectPtr*>(self);
-        if (!handle.ptr_) return;
+        if (!handle) return;
         Object* copy = remap.Find(detail::AsObject(handle.ptr_));
         if (!copy) return;
         handle.ptr_ = dynamic_cast<T*>(copy);
@@ -213,10 +215,3 @@ private:
 };
 
 }  // namespace Platform
-
-template <class T>
-struct std::hash<Platform::ObjectPtr<T>> {
-    std::size_t operator()(const Platform::ObjectPtr<T>& handle) const noexcept {
-        return std::hash<const void*>{}(handle.identity());
-    }
-};

@@ -166,6 +166,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject& object = *gameObject();
     GameObject* target = newParent ? newParent->gameObject() : nullptr;
     if (target == object.parent_) return;
+    if (A::Destroying(object)) {
+        Debug::LogError("Cannot move '" + object.name() + "' out of a tree that is being destroyed");
+        return;
+    }
+    if (target && A::RefusesAddition(*target, "the child '" + object.name() + "'")) return;
     if (newParent && newParent->IsChildOf(*this)) {
         Debug::LogError("Cannot make '" + object.name() + "' a child of itself or of its own descendant '" +
                         target->name() + "'");

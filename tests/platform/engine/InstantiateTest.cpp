@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include "platform/base/Event.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -37,6 +40,18 @@ struct Clickable : Behaviour {
     Clickable() = default;
     Clickable(const Clickable& other) : Behaviour(other) {}
     Event<void()> onClick;
+};
+
+struct IGreeter {
+    virtual ~IGreeter() = default;
+    virtual void Greet() = 0;
+};
+struct Greeter : Behaviour, IGreeter {
+    void Greet() override {}
+};
+struct Caller : Behaviour {
+    ObjectPtr<IGreeter> greeter;
+    ObjectPtr<Greeter> concrete;
 };
 
 class InstantiateTest : public EngineTest {
@@ -118,6 +133,27 @@ TEST_F(InstantiateTest, AnInactiveOriginalGivesAnInactiveCopyThatWakesWhenShown)
     EXPECT_TRUE(copied->onClick.Empty()) << "its copy constructor left the listeners behind";
     copy->SetActive(true);
     EXPECT_TRUE(copied->isActiveAndEnabled());
+}
+
+// A handle is remapped by the object it names, not by an address that a destroyed object may have left behind.
+TEST_F(InstantiateTest, HandlesToDestroyedObjectsStayDestroyedInTheCopy) {
+    GameObject* original = GameObject::Create("Original");
+    auto* caller = original->AddComponent<Caller>();
+    auto* gone = GameObject::Create("Gone")->AddComponent<Greeter>();
+    caller->greeter = gone;
+    caller->concrete = gone;
+    Object::Destroy(gone->gameObject());
+    Frame();
+
+    GameObject* copy = Object::Instantiate(original);
+    ASSERT_NE(copy, nullptr);
+    const auto* copied = copy->GetComponent<Caller>();
+    EXPECT_FALSE(copied->greeter);
+    EXPECT_TRUE(copied->greeter.destroyed());
+    EXPECT_FALSE(copied->concrete);
+    EXPECT_TRUE(copied->concrete.destroyed());
+    // A copy names other objects than its original, so a hashed set of handles would lose them.
+    static_assert(!std::is_default_constructible_v<std::hash<ObjectPtr<GameObject>>>);
 }
 
 TEST_F(InstantiateTest, AComponentThatCannotBeCopiedFailsTheCopyWithALogLine) {

@@ -51,7 +51,7 @@ struct TweenState {
     float elapsed = 0;
 
     bool TargetsGone() const {
-        if (!isSequence) return target.identity() && !target;
+        if (!isSequence) return target.destroyed();
         return std::any_of(children.begin(), children.end(), [](const auto& c) { return c.second->TargetsGone(); });
     }
     bool HasTarget(const Object* object) const {

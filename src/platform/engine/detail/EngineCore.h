@@ -38,6 +38,9 @@ struct EngineAccess {
     static bool& ActiveInHierarchy(GameObject& o) { return o.activeInHierarchy_; }
     static bool& DestroyPending(GameObject& o) { return o.destroyPending_; }
     static bool& DestroyPending(Component& c) { return c.destroyPending_; }
+    static bool& Destroying(GameObject& o) { return o.destroying_; }
+    static bool& Destroying(Behaviour& b) { return b.destroying_; }
+    static bool RefusesAddition(const GameObject& o, std::string_view what) { return o.RefusesAddition(what); }
     static std::string& Name(Platform::Object& o) { return o.name_; }
     static std::string& Tag(GameObject& o) { return o.tag_; }
     static bool& ActiveSelf(GameObject& o) { return o.activeSelf_; }

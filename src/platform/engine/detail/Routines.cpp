@@ -11,6 +11,12 @@ using A = EngineAccess;
 Coroutine EngineCore::StartRoutine(Behaviour& host, Routine routine) {
     auto handle = A::Take(routine);
     if (!handle) return {};
+    if (A::Destroying(host) || A::Destroying(A::Object(host))) {
+        handle.destroy();
+        const std::string what = A::Destroying(host) ? "its behaviour on '" : "the game object '";
+        Debug::LogError("Coroutine couldn't be started because " + what + host.name() + "' is being destroyed!");
+        return {};
+    }
     if (!Live(A::Object(host))) {
         handle.destroy();
         Debug::LogError("Coroutine couldn't be started because the game object '" + host.name() + "' is inactive!");

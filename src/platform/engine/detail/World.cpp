@@ -76,6 +76,7 @@ bool EngineCore::Live(const GameObject& object) {
 SceneData& EngineCore::CreationScene() { return buildingScene ? *buildingScene : *activeScene; }
 
 GameObject* EngineCore::Create(std::string name, Transform* parent) {
+    if (parent && A::RefusesAddition(*parent->gameObject(), "the child '" + name + "'")) return nullptr;
     std::unique_ptr<GameObject> object(A::NewObject(std::move(name)));
     GameObject* raw = object.get();
     SceneData* scene = nullptr;
@@ -217,6 +218,7 @@ void EngineCore::DontDestroyOnLoad(GameObject& object) {
 
 GameObject* EngineCore::Instantiate(const GameObject& original, Transform* parent, const Platform::Object* wanted,
                                     Platform::Object** counterpart) {
+    if (parent && A::RefusesAddition(*parent->gameObject(), "a copy of '" + original.name() + "'")) return nullptr;
     HandleRemap remap;
     std::unique_ptr<GameObject> copy;
     try {
@@ -295,7 +297,9 @@ void EngineCore::DestroyObjectNow(GameObject& object) {
     A::DestroyPending(object) = true;
     std::vector<GameObject*> tree;
     CollectTree(object, tree);
-    // Index loops: the callbacks may add components.
+    // From here on the tree and its components stay as they are: the callbacks below, and the locals of the routines
+    // they end, can neither add to it nor move out of it what is about to go.
+    for (GameObject* o : tree) A::Destroying(*o) = true;
     for (GameObject* o : tree) {
         auto& components = A::Components(*o);
         for (std::size_t i = 0; i < components.size(); ++i) {
@@ -312,9 +316,6 @@ void EngineCore::DestroyObjectNow(GameObject& object) {
             if (b && A::Awoken(*b)) Guarded([&] { A::OnDestroy(*b); });
         }
     }
-    // The callbacks may have added children; they go too.
-    tree.clear();
-    CollectTree(object, tree);
     for (GameObject* o : tree) {
         A::Life(*o).alive = false;
         for (auto& component : A::Components(*o)) {
@@ -338,6 +339,7 @@ void EngineCore::ReleaseAsset(Platform::Object& asset) {
 void EngineCore::DestroyComponentNow(Component& component) {
     GameObject& object = A::Object(component);
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        A::Destroying(*b) = true;
         StopRoutinesOf(*b);
         Deactivate(*b);
         if (A::Awoken(*b)) Guarded([&] { A::OnDestroy(*b); });

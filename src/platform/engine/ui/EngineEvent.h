@@ -7,13 +7,16 @@
 //     button->onClick().RemoveListener(this, &Shop::GoToGame);
 //
 // Listeners run in the order they were added; a listener may add or remove listeners while the event is raised (it
-// walks a snapshot). An exception from a listener leaves Invoke and the later listeners do not run; the engine logs
-// what reaches it. A copy (an instantiated control) starts without listeners: they belong to the code that added
-// them, not to the object.
+// walks a snapshot). A member of an engine object (a component) is held by a weak handle: once the object is
+// destroyed, the listener stays until it is removed but is no longer called. An exception from a listener leaves Invoke
+// and the later listeners do not run; the engine logs what reaches it. A copy (an instantiated control) starts without
+// listeners: they belong to the code that added them, not to the object.
 
 #include <functional>
+#include <type_traits>
 
 #include "platform/base/Event.h"
+#include "platform/engine/Object.h"
 
 namespace Platform {
 
@@ -31,7 +34,13 @@ public:
     EventToken AddListener(Listener listener) { return listeners_.Add(std::move(listener)); }
     template <class T>
     EventToken AddListener(T* owner, void (T::*method)(Args...)) {
-        return listeners_.Add(owner, method);
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return listeners_.Add(owner, method, [target = ObjectPtr<T>(owner), method](Args... args) {
+                if (T* live = target.get()) (live->*method)(args...);
+            });
+        } else {
+            return listeners_.Add(owner, method);
+        }
     }
     bool RemoveListener(EventToken token) { return listeners_.Remove(token); }
     template <class T>

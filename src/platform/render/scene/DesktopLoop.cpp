@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -39,6 +41,37 @@ struct WindowClipboard {
     ~WindowClipboard() { Application::UseSystemClipboard({}); }
     WindowClipboard(const WindowClipboard&) = delete;
     WindowClipboard& operator=(const WindowClipboard&) = delete;
+};
+
+volatile std::sig_atomic_t quitSignalled = 0;
+
+void NoteQuitSignal(int) { quitSignalled = 1; }
+
+// Without a window nothing turns SIGTERM and SIGINT into a close request; these handlers do, for the length of the
+// run. Each handler goes back to the default after its first signal, so a second one ends a run that hangs.
+class QuitOnSignals {
+public:
+    QuitOnSignals() {
+        quitSignalled = 0;
+        struct sigaction action {};
+        action.sa_handler = &NoteQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(SIGTERM, &action, &previousTerm_);
+        sigaction(SIGINT, &action, &previousInt_);
+    }
+    ~QuitOnSignals() {
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+        sigaction(SIGINT, &previousInt_, nullptr);
+    }
+    QuitOnSignals(const QuitOnSignals&) = delete;
+    QuitOnSignals& operator=(const QuitOnSignals&) = delete;
+
+    static bool signalled() { return quitSignalled != 0; }
+
+private:
+    struct sigaction previousTerm_ {};
+    struct sigaction previousInt_ {};
 };
 
 }  // namespace
@@ -75,11 +108,12 @@ void DeliverToEngine(Engine& engine, const WindowEvent& event) {
 
 int RunDesktop(Engine& engine, const DesktopOptions& options) {
     const bool window = !options.headless || !options.screenshot.empty();
-    // Simulated time keeps a screenshot the same from run to run.
-    const bool paced = window && options.screenshot.empty();
+    // Simulated time keeps a screenshot the same from run to run, and lets a headless run of a set number of frames
+    // go as fast as it can; a headless run without an end is paced as the window is, instead of taking a whole core.
+    const bool paced = options.screenshot.empty() && (window || !options.frames);
     Audio::AudioSystem::Install(
-        paced ? Audio::AudioSystem::CreateDevice([](const std::string& line) { Debug::LogWarning(line); })
-              : Audio::AudioSystem::CreateHeadless());
+        paced && window ? Audio::AudioSystem::CreateDevice([](const std::string& line) { Debug::LogWarning(line); })
+                        : Audio::AudioSystem::CreateHeadless());
 
     std::unique_ptr<Renderer> renderer;
     std::optional<WindowClipboard> clipboard;
@@ -96,6 +130,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             view->ScreenshotAt(static_cast<int>(options.frames.value_or(1)), options.screenshot);
     }
     if (!engine.booted()) engine.Boot();
+    // The window's video subsystem handles the signals itself, as close requests.
+    std::optional<QuitOnSignals> signals;
+    if (!renderer) signals.emplace();
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -103,8 +140,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     for (long frame = 0; !engine.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
         if (renderer) {
             for (const WindowEvent& event : renderer->PollEvents()) DeliverToEngine(engine, event);
-            if (engine.quitRequested()) break;
+        } else if (QuitOnSignals::signalled()) {
+            Application::Quit();
         }
+        if (engine.quitRequested()) break;
         float dt = kFrameTime;
         if (paced) {
             const auto now = Clock::now();

@@ -3,7 +3,8 @@
 // The program's frame loop on the desktop: the sound device, the window (or an offscreen one), the scene drawn
 // in every frame's render phase, the window's events handed to the engine, and frames paced at the
 // application's target frame rate (60 a second when it sets none). Headless there is no window and no sound
-// device, and frames run back to back.
+// device; SIGTERM and SIGINT quit the application as the window's close button does (a second one ends the process
+// at once), a set number of frames runs back to back in simulated time, and a run without an end is paced.
 
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowEvent.h"
@@ -20,7 +21,7 @@ namespace Platform::Render {
 struct DesktopOptions {
     // No window, no sound device.
     bool headless = false;
-    // Run this many frames, then stop; none: until the engine quits.
+    // Run this many frames, then stop; none: until the engine quits (paced, headless too).
     std::optional<long> frames;
     PixelSize windowSize{540, 960};
     // Write the last frame (--frames) to this PNG file; the frames then run back to back in simulated time,

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -130,12 +133,63 @@ TEST_F(DesktopLoopTest, TheWindowLendsItsClipboard) {
     EXPECT_EQ(Application::clipboardText(), "copied in frame 2") << "in memory again once the window is gone";
 }
 
-TEST_F(DesktopLoopTest, HeadlessRunsTheFramesAskedFor) {
+TEST_F(DesktopLoopTest, HeadlessRunsTheFramesAskedForInSimulatedTime) {
     Render::DesktopOptions options;
     options.headless = true;
     options.frames = 5;
     EXPECT_EQ(Render::RunDesktop(engine(), options), 0);
     EXPECT_EQ(Time::frameCount(), 5);
+    EXPECT_FLOAT_EQ(Time::unscaledTime(), 5.0f / 60.0f) << "back to back, a 60th of a second each";
+}
+
+// Ends the run in the given frame: by quitting, or by sending the process a signal, as `kill` does from outside.
+class Ender : public Behaviour {
+public:
+    int frame = 1;
+    int signal = 0;
+
+protected:
+    void Update() override {
+        if (Time::frameCount() != frame) return;
+        if (signal) {
+            std::raise(signal);
+        } else {
+            Application::Quit();
+        }
+    }
+};
+
+TEST_F(DesktopLoopTest, HeadlessStopSignalsQuitAsTheWindowsCloseButtonDoes) {
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        HeadlessEngine headless;
+        Application::SetTargetFrameRate(1000);
+        auto* notes = GameObject::Create("notes")->AddComponent<Notes>();
+        GameObject::Create("ender")->AddComponent<Ender>()->signal = signal;
+        Render::DesktopOptions options;
+        options.headless = true;
+        EXPECT_EQ(Render::RunDesktop(headless.engine(), options), 0);
+        EXPECT_EQ(notes->seen, std::vector<std::string>{"quit"});
+        EXPECT_TRUE(headless.engine().quitRequested());
+        EXPECT_EQ(Time::frameCount(), 1) << "no further frame";
+    }
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "the process's own handler once the run is over";
+}
+
+// Only a lower bound on the time: a run that is not paced ends at once.
+TEST_F(DesktopLoopTest, AHeadlessRunWithoutAnEndIsPacedToTheTargetFrameRate) {
+    Application::SetTargetFrameRate(1000);
+    GameObject::Create("ender")->AddComponent<Ender>()->frame = 6;
+    Render::DesktopOptions options;
+    options.headless = true;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Render::RunDesktop(engine(), options), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5)) << "a millisecond per frame";
+    EXPECT_EQ(Time::frameCount(), 6);
 }
 
 }  // namespace
