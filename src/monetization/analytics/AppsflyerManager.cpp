@@ -31,9 +31,9 @@ void AppsflyerManager::LogEvent(std::string_view eventName, const AnalyticsArgs&
     AppsFlyer::SendEvent(eventName, std::move(values));
 }
 
+// The transaction id is not reported.
 void AppsflyerManager::LogPurchase(std::string_view productId, std::string_view currencyCode, Platform::Decimal price,
-                                   std::string_view transactionId) {
-    (void)transactionId;
+                                   std::string_view) {
     const std::string amount = price.ToString();
     AppsFlyer::SendEvent("af_purchase", {{"af_content_id", std::string(productId)},
                                          {"af_price", amount},
