@@ -48,7 +48,8 @@ class IWindowWithResult : public virtual IWindow {
 public:
     // The current result promise; empty before the first CreateNewResultPromise.
     virtual IPromise<R> Result() const = 0;
-    // Replaces the result promise by a new pending one; the previous one is dropped unsettled.
+    // Replaces the result promise by a new pending one; the previous one is dropped unsettled (unless the window is
+    // hiding the show it belongs to: that hide still answers it).
     virtual void CreateNewResultPromise() = 0;
 };
 

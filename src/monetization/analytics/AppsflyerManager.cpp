@@ -4,16 +4,16 @@
 #include <string>
 
 #include "core/app/ModuleRegistry.h"
-#include "monetization/analytics/detail/MainThread.h"
 #include "platform/analytics/AppsFlyer.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DeploymentSettings.h"
 
 namespace OrvaneFramework {
 
 using Platform::Analytics::AppsFlyer;
 
 IPromise<> AppsflyerManager::GetInitPromise() {
-    if (devKey.empty()) devKey = detail::DeploymentSetting(DevKeyVariable);
+    if (devKey.empty()) devKey = Platform::DeploymentSettings::Get(DevKeySetting).value_or("");
     AppsFlyer::Init(devKey, {});
     AppsFlyer::Start();
     Platform::Debug::Log("Appsflyer initialized");

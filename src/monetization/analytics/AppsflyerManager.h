@@ -2,7 +2,7 @@
 
 // Attribution events to AppsFlyer: custom events, purchases, rewarded adverts that paid out, interstitials and
 // levels. The developer key belongs to the deployment, never to the source: unless the object sets one it is the
-// environment's TOWER_APPSFLYER_DEV_KEY, and it is never logged.
+// deployment setting TOWER_APPSFLYER_DEV_KEY (platform/engine/DeploymentSettings.h), and it is never logged.
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace OrvaneFramework {
 
 class AppsflyerManager : public AnalyticsAdapter {
 public:
-    static constexpr const char* DevKeyVariable = "TOWER_APPSFLYER_DEV_KEY";
+    static constexpr const char* DevKeySetting = "TOWER_APPSFLYER_DEV_KEY";
 
     std::string devKey;
     // The store's id of an iOS build; not passed to the service.

@@ -8,11 +8,12 @@
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DeploymentSettings.h"
 
 namespace OrvaneFramework {
 
 IPromise<> TenjinManager::GetInitPromise() {
-    if (apiKey.empty()) apiKey = detail::DeploymentSetting(ApiKeyVariable);
+    if (apiKey.empty()) apiKey = Platform::DeploymentSettings::Get(ApiKeySetting).value_or("");
     config.enabled = false;
     App<>::WaitForState(AppState::ModulesInitialized, [self = self_] {
         if (*self) (*self)->LoadConfig();

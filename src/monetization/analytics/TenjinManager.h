@@ -3,7 +3,8 @@
 // The Tenjin adapter. It sends nothing: its switches come from the backend's title data ("TenjinConfig"), loaded
 // once the application is ready, and even when they enable it, connecting only says that it is disabled. Until a
 // document arrives it counts as disabled. The API key belongs to the deployment: unless the object sets one it is
-// the environment's TOWER_TENJIN_API_KEY; nothing reads it and it is never logged.
+// the deployment setting TOWER_TENJIN_API_KEY (platform/engine/DeploymentSettings.h); nothing reads it and it is
+// never logged.
 
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@ namespace OrvaneFramework {
 
 class TenjinManager : public AnalyticsAdapter {
 public:
-    static constexpr const char* ApiKeyVariable = "TOWER_TENJIN_API_KEY";
+    static constexpr const char* ApiKeySetting = "TOWER_TENJIN_API_KEY";
 
     // The title-data document "TenjinConfig".
     struct TenjinConfig {

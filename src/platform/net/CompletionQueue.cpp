@@ -25,8 +25,12 @@ std::size_t CompletionQueue::Drain() {
 }
 
 void CompletionQueue::Clear() {
-    std::lock_guard lock(mutex_);
-    items_.clear();
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(items_);
+    }
+    // Destroyed outside the lock: what the work holds may push more work as it goes.
 }
 
 std::size_t CompletionQueue::Size() const {

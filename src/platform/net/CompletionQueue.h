@@ -20,7 +20,8 @@ public:
     // the items after it stay queued. Returns how many items ran.
     std::size_t Drain();
 
-    // Drops the queued work; a Drain running stops after its current item.
+    // Drops the queued work (work that its destruction pushes stays queued); a Drain running stops after its
+    // current item.
     void Clear();
 
     std::size_t Size() const;

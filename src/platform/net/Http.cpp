@@ -1,7 +1,9 @@
 #include "platform/net/Http.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/net/CompletionQueue.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/net/MainThread.h"
 
 namespace Platform::Net {
 
@@ -11,10 +13,32 @@ std::shared_ptr<IHttpClient>& Current() {
     return client;
 }
 
-// Finished requests reach the system on the main thread, before the frame's updates.
-const Engine::HookId kDrainEachFrame =
-    Engine::AddLoadHook([] { Engine::Instance().AddFrameHook(FramePhase::EarlyUpdate, [] { Http::Drain(); }); });
+CompletionQueue& MainThreadQueue() {
+    static CompletionQueue queue;
+    return queue;
+}
+
+// Finished requests reach the system on the main thread, before the frame's updates, and the work they post runs
+// right after them.
+const Engine::HookId kDrainEachFrame = Engine::AddLoadHook([] {
+    MainThread::Clear();
+    Engine::Instance().AddFrameHook(FramePhase::EarlyUpdate, [] {
+        Http::Drain();
+        MainThread::Drain();
+    });
+});
 }  // namespace
+
+void MainThread::Post(std::function<void()> work) { MainThreadQueue().Push(std::move(work)); }
+
+std::size_t MainThread::Drain() { return MainThreadQueue().Drain(); }
+
+void MainThread::Clear() {
+    // Dropping work can drop more: a coroutine that never resumes lets go of the one that awaited it.
+    while (MainThreadQueue().Size() > 0) MainThreadQueue().Clear();
+}
+
+std::size_t MainThread::Pending() { return MainThreadQueue().Size(); }
 
 IHttpClient& Http::Client() {
     auto& client = Current();

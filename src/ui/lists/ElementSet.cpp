@@ -8,15 +8,21 @@ namespace OrvaneFramework {
 
 void ElementSet::Clear() {
     if (element) element->gameObject()->SetActive(false);
-    for (Element* entry : elements) {
+    for (const Platform::ObjectPtr<Element>& entry : elements) {
+        if (!entry) continue;
         entry->gameObject()->SetActive(false);
         entry->Hide();
     }
 }
 
 int ElementSet::ActiveElementsCount() const {
-    return static_cast<int>(std::count_if(elements.begin(), elements.end(),
-                                          [](const Element* entry) { return entry->gameObject()->activeSelf(); }));
+    return static_cast<int>(std::count_if(elements.begin(), elements.end(), [](const Platform::ObjectPtr<Element>& entry) {
+        return entry && entry->gameObject()->activeSelf();
+    }));
+}
+
+void ElementSet::ForgetDestroyed() {
+    std::erase_if(elements, [](const Platform::ObjectPtr<Element>& entry) { return !entry; });
 }
 
 bool ElementSet::CheckElementType(const Element* found, const std::string& typeName) const {
@@ -42,11 +48,12 @@ void ElementSet::SetUpElements(std::shared_ptr<const detail::ElementBinding> bin
         return;
     }
     element->gameObject()->SetActive(false);
+    ForgetDestroyed();
     Clear();
     for (std::size_t i = 0; i < binding->Count(); ++i) {
         Element* item = nullptr;
         if (i < elements.size()) {
-            item = elements[i];
+            item = elements[i].get();
         } else {
             item = MakeCopy(*binding, transform());
             if (!item) return;

@@ -13,7 +13,8 @@
 // E is the element class (an ElementFor<T>) and T its value type, E's ValueType unless given; the values are any
 // range of what converts to T. The form with a click handler attaches the owner's method once to every pool
 // entry however often it is set up. A set-up whose template is missing or lacks E writes an error line to the
-// engine log and changes nothing.
+// engine log and changes nothing. The pool holds its copies by weak handles: a copy destroyed by someone else is
+// skipped, and the next set-up leaves it out of the pool.
 
 #include <cstddef>
 #include <functional>
@@ -98,8 +99,8 @@ public:
     template <class E, class T = typename E::ValueType, class Values, class Owner>
     void SetUp(const Values& values, std::type_identity_t<Owner>* owner, void (Owner::*onClick)(ElementFor<T>*)) {
         SetUp<E, T>(values);
-        for (Element* entry : elements) {
-            if (auto* typed = dynamic_cast<ElementFor<T>*>(entry)) {
+        for (const Platform::ObjectPtr<Element>& entry : elements) {
+            if (auto* typed = dynamic_cast<ElementFor<T>*>(entry.get())) {
                 typed->OnClick.Remove(owner, onClick);
                 typed->OnClick.Add(owner, onClick);
             }
@@ -112,19 +113,20 @@ public:
     template <class T>
     std::vector<T*> GetActiveElements() const {
         std::vector<T*> found;
-        for (Element* entry : elements) {
-            if (entry->gameObject()->activeSelf()) found.push_back(entry->GetComponent<T>());
+        for (const Platform::ObjectPtr<Element>& entry : elements) {
+            if (entry && entry->gameObject()->activeSelf()) found.push_back(entry->GetComponent<T>());
         }
         return found;
     }
-    // The pool entry as a T, or null; hidden entries count. ArgumentOutOfRangeException outside the pool.
+    // The pool entry as a T, or null (also once destroyed); hidden entries count. ArgumentOutOfRangeException outside
+    // the pool.
     template <class T>
     T* GetElementAt(int index) const {
         if (index < 0 || static_cast<std::size_t>(index) >= elements.size()) {
             throw Platform::ArgumentOutOfRangeException("index " + std::to_string(index) + " is outside the pool of " +
                                                         std::to_string(elements.size()));
         }
-        return dynamic_cast<T*>(elements[static_cast<std::size_t>(index)]);
+        return dynamic_cast<T*>(elements[static_cast<std::size_t>(index)].get());
     }
     int ActiveElementsCount() const;
     // True when the template carries an E; otherwise the error line and false.
@@ -141,8 +143,11 @@ protected:
     // The E of a new copy of the template, the last child of `parent`; null when it cannot be copied.
     Element* MakeCopy(const detail::ElementBinding& binding, Platform::Transform* parent);
 
-    // The pool: entry i is the i-th copy made, as its E. It only grows.
-    std::vector<Element*> elements;
+    // Leaves the destroyed copies out of the pool.
+    void ForgetDestroyed();
+
+    // The pool: entry i is the i-th copy made, as its E. It only grows, but for copies destroyed by others.
+    std::vector<Platform::ObjectPtr<Element>> elements;
 };
 
 }  // namespace OrvaneFramework

@@ -9,9 +9,10 @@
 //     board->SetUp<LeaderboardEntryView>(entries);       // the forms of ElementSet
 //     board->UpdateElements();                           // in the owner's Update
 //
-// Rows that move are rebound with the element's own SetUp(value), whatever the set-up's bind operation was. A
-// set-up without a scroll view, with a template that lacks the element class or with a pitch that is not positive
-// writes an error line and changes nothing.
+// Rows that move are rebound with the element's own SetUp(value), whatever the set-up's bind operation was, and
+// placed from their value's index. A set-up without a scroll view, with a template that lacks the element class or
+// with a pitch that is not positive writes an error line and changes nothing. It never makes more rows than it has
+// values plus one, however small the pitch; a scroll offset that is not a number leaves the rows where they are.
 
 #include <memory>
 #include <vector>
@@ -45,8 +46,8 @@ private:
     int currentPivot_ = 0;
     int visibleElementCount_ = 0;
     // The rows top first, and the spare array a step writes the new order into; the two swap roles.
-    std::vector<Element*> currentElementsList_;
-    std::vector<Element*> elementsCache_;
+    std::vector<Platform::ObjectPtr<Element>> currentElementsList_;
+    std::vector<Platform::ObjectPtr<Element>> elementsCache_;
 };
 
 }  // namespace OrvaneFramework

@@ -167,6 +167,11 @@ void CloudManagerWindow::OnDownloadCloudSaveClick() {
     const IPromise<std::shared_ptr<ICloudSave>> download = manager->DownloadSaveData(Arguments().CloudSaveType);
     download.Done([self](const std::shared_ptr<ICloudSave>& save) {
         if (!self) return;
+        // No save is a failed download, not one to offer.
+        if (!save) {
+            self->ShowError(CloudActionResult::UnknownError);
+            return;
+        }
         self->ShowCloudSaveInfo(save);
         self->SetLoading(false);
     });

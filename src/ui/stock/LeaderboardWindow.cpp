@@ -51,7 +51,13 @@ void LeaderboardWindow::OnStartShowing(const std::vector<std::shared_ptr<ILeader
     friendsOnlyLeaderboardButton->onClick().AddListener([this] { SetLeaderboardTypeAsFriendsOnly(true); });
 }
 
-void LeaderboardWindow::OnStartHiding() {
+void LeaderboardWindow::OnStartHiding() { StopHearingBoards(); }
+
+void LeaderboardWindow::OnDestroy() {
+    if (showing_) StopHearingBoards();
+}
+
+void LeaderboardWindow::StopHearingBoards() {
     showing_ = false;
     for (const LeaderboardTab& tab : leaderboards)
         tab.Leaderboard->OnPlayerEntryUpdated().Remove(this, &LeaderboardWindow::Leaderboard_OnPlayerEntryUpdated);

@@ -63,8 +63,11 @@ protected:
     void OnStartShowing(const std::vector<std::shared_ptr<ILeaderboard>>& boards) override;
     void OnStartHiding() override;
     void Update() override;
+    // The boards outlive it: a window destroyed while shown stops hearing them.
+    void OnDestroy() override;
 
 private:
+    void StopHearingBoards();
     // Answers for the board are taken only while it is selected and the window is up.
     bool Answers(ILeaderboard* leaderboard) const;
     void ShowPlayerEntry(LeaderboardPlayerEntry* entry);

@@ -1,6 +1,7 @@
 #include "ui/stock/RateUsWindow.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -18,12 +19,21 @@ void RateUsWindow::OnInit() {
     notDecidedButton->onClick().AddListener([this] { Hide(); });
 }
 
+void RateUsWindow::OnStartShowing() {
+    Window::OnStartShowing();
+    rated_ = false;
+}
+
+bool RateUsWindow::TakeRating() { return !std::exchange(rated_, true); }
+
 void RateUsWindow::ShowRatedPopup() {
+    if (!TakeRating()) return;
     OnGameRated.Invoke();
     Hide();
 }
 
 void RateUsWindow::RedirectToStorePage() {
+    if (!TakeRating()) return;
     OnGameRated.Invoke();
     if (Platform::Application::platform() == Platform::RuntimePlatform::Android) {
         if (const auto address = StorePage::Address(Platform::Application::identifier())) {

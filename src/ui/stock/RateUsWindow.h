@@ -1,7 +1,8 @@
 #pragma once
 
 // The rating window: a row of star buttons in two groups, those that only count the rating and those that also
-// open the app's page in the Android app store, and a button to decide later, which only closes it.
+// open the app's page in the Android app store, and a button to decide later, which only closes it. Each show takes
+// one rating: stars tapped after the first (while the window closes) do nothing.
 
 #include <vector>
 
@@ -35,6 +36,13 @@ public:
 
 protected:
     void OnInit() override;
+    void OnStartShowing() override;
+
+private:
+    // True for the first star of the show.
+    bool TakeRating();
+
+    bool rated_ = false;
 };
 
 }  // namespace OrvaneFramework

@@ -7,6 +7,7 @@
 #include "core/services/ILocalizationManager.h"
 #include "core/services/IServerTime.h"
 #include "platform/base/DateTime.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/LayoutGroup.h"
 #include "ui/stock/StockStyle.h"
@@ -27,6 +28,15 @@ void SyncCloudSaveWindowPopUp::OnInit() {
 
 void SyncCloudSaveWindowPopUp::OnStartShowing(const std::shared_ptr<ICloudSave>& save) {
     WindowWithArgsAndResult::OnStartShowing(save);
+    if (!save) {
+        // Nothing to sync: the answer is no, and no earlier save's rows show while it closes.
+        Platform::Debug::LogError("SyncCloudSaveWindowPopUp was shown without a save");
+        cloudSaveValues->Clear();
+        saveTimestampText->SetText({});
+        Resolve(false);
+        Hide();
+        return;
+    }
     cloudSaveValues->SetUp<CloudSaveValueDescription>(save->GetValuesDescription());
     IApp* app = App<>::Core();
     const std::int64_t now = app->ServerTime()->Now().Value();

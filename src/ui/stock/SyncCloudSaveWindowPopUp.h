@@ -5,6 +5,8 @@
 // button answers true, which tells the account window to sync the save:
 //
 //     windows->Show<SyncCloudSaveWindowPopUp, std::shared_ptr<ICloudSave>, bool>(save).Done([](bool sync) { ... });
+//
+// Shown without a save (null), it answers false and closes, with an error line.
 
 #include <memory>
 #include <string>

@@ -62,6 +62,7 @@ void Window::SetShown() {
     }
     isShown_ = true;
     transform()->SetLocalPosition(defaultLocalPosition_);
+    TakeResultForShow();
 }
 
 void Window::SetHidden() {

@@ -78,8 +78,8 @@ protected:
     // Copies the editor data; the copy starts hidden, without manager.
     Window(const Window& other);
 
-    // The manager that made it; null before its start.
-    WindowsManager* Manager() const { return windowsManager_; }
+    // The manager that made it; null before its start and once the manager is gone.
+    WindowsManager* Manager() const { return windowsManager_.get(); }
 
     virtual void OnInit() {}
     virtual void OnAppInitialized() {}
@@ -98,11 +98,14 @@ private:
     void SetHidden();
     // After OnHidden at the end of a hide that leaves it off the stack.
     virtual void OnHideFinished() {}
+    // When its show starts, and when a show is asked for while it is shown: that show is the one its result
+    // promise of the moment belongs to.
+    virtual void TakeResultForShow() {}
     void OnCloseButtonClicked();
 
     bool isShown_ = false;
     mutable Platform::ObjectPtr<Platform::RectTransform> rectTransform_;
-    WindowsManager* windowsManager_ = nullptr;
+    Platform::ObjectPtr<WindowsManager> windowsManager_;
     Promise<> hidePromise_;
     Platform::Vector3 defaultLocalPosition_;
     Platform::ObjectPtr<Platform::Canvas> canvas_;

@@ -8,10 +8,12 @@
 //     };
 //     windows->Show<ConsentWindow, bool>().Done([](bool accepted) { ... });
 //
-// A result window that finishes a hide with its result still pending (closed by its close button, the back key or
-// HideAll) settles it with the negative answer: false for a bool result, else a rejection with an
-// OperationCanceledException. A full-screen result window covered by another keeps its result pending. A result promise
-// replaced by CreateNewResultPromise is dropped unsettled.
+// A result window that finishes a hide with the result of that show still pending (closed by its close button, the
+// back key or HideAll) settles it with the negative answer: false for a bool result, else a rejection with an
+// OperationCanceledException. The result of a show is the promise current when the show starts, or when a show is
+// asked for while the window is shown; so a result asked for while the window is hiding belongs to the show that
+// follows, and the hide answers the one it replaced. A full-screen result window covered by another keeps its result
+// pending. A result promise replaced while its show goes on is dropped unsettled.
 
 #include <exception>
 #include <string>
@@ -51,10 +53,12 @@ public:
         resolved_ = true;
         promise_.Reject(std::move(exception));
     }
+    void TakeForShow() { shown_ = promise_; }
     void SettleUnanswered(const Window& window) {
-        if (!promise_ || resolved_) return;
-        resolved_ = true;
-        detail::SettleUnanswered(promise_, window.ClassName() + " was closed without a result");
+        const Promise<R> shown = std::exchange(shown_, {});
+        if (!shown || shown.CurrentState() != PromiseState::Pending) return;
+        if (promise_ && promise_.Id() == shown.Id()) resolved_ = true;
+        detail::SettleUnanswered(shown, window.ClassName() + " was closed without a result");
     }
 
 private:
@@ -70,6 +74,8 @@ private:
 
     Promise<R> promise_;
     bool resolved_ = false;
+    // The result of the show under way.
+    Promise<R> shown_;
 };
 
 }  // namespace detail
@@ -92,6 +98,7 @@ protected:
 
 private:
     void OnHideFinished() override { result_.SettleUnanswered(*this); }
+    void TakeResultForShow() override { result_.TakeForShow(); }
 
     detail::WindowResult<R> result_;
 };
@@ -114,6 +121,7 @@ protected:
 
 private:
     void OnHideFinished() override { result_.SettleUnanswered(*this); }
+    void TakeResultForShow() override { result_.TakeForShow(); }
 
     detail::WindowResult<R> result_;
 };

@@ -1,7 +1,9 @@
 #include "ui/windows/WindowsManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "core/app/IApp.h"
 #include "platform/base/Enum.h"
@@ -57,9 +59,11 @@ IPromise<> WindowsManager::GetInitPromise() {
         topBar_->SetIsShown(false);
     }
 
-    if (IResourcesManager* resources = app()->ResourcesManager())
-        resources->LoadAll(windowsResourcesFolder, allWindows_);
-    for (Window* original : allWindows_) {
+    std::vector<Window*> templates;
+    if (IResourcesManager* resources = app()->ResourcesManager()) resources->LoadAll(windowsResourcesFolder, templates);
+    allWindows_.assign(templates.begin(), templates.end());
+    for (const WindowPtr& original : allWindows_) {
+        if (!original) continue;
         const std::type_index windowClass(typeid(*original));
         if (windowsByClass_.contains(windowClass)) {
             Debug::LogError("Ignoring window " + original->name() + " of type " + original->ClassName() +
@@ -96,7 +100,9 @@ IPromise<> WindowsManager::GetInitPromise() {
     // Each hook guarded, so that one window's failure does not hold back the handlers after this one.
     app()->Ready().Done([manager = Platform::ObjectPtr<WindowsManager>(this)] {
         if (!manager) return;
-        for (Window* window : manager->windowInstances_) Guarded([window] { window->OnAppInitialized(); });
+        for (const WindowPtr& window : std::vector(manager->windowInstances_)) {
+            if (window) Guarded([&window] { window->OnAppInitialized(); });
+        }
     });
     return Promise<>::Resolved();
 }
@@ -107,19 +113,24 @@ void WindowsManager::Update() {
 }
 
 void WindowsManager::OnBackKey() {
+    ForgetDestroyed();
     if (windowStack_.empty()) return;
-    Window* top = windowStack_.back();
+    WindowPtr top = windowStack_.back();
     if (!top->CanBeClosed()) return;
     if (top->isFullScreen) {
         HideTopFullScreenWindow();
     } else {
         windowStack_.pop_back();
-        Enqueue([this, top] { HideSingle(top); });
+        Enqueue([this, top = std::move(top)] {
+            if (top) HideSingle(top);
+        });
     }
 }
 
 Window* WindowsManager::FindWindow(std::type_index windowClass) {
-    if (const auto it = windowsByClass_.find(windowClass); it != windowsByClass_.end()) return it->second;
+    if (const auto it = windowsByClass_.find(windowClass); it != windowsByClass_.end() && it->second) {
+        return it->second.get();
+    }
     const std::string name = detail::ShortClassName(windowClass.name());
     Debug::LogError("Error trying to get window of type " + name + ". Not found! Put window prefab with script " +
                     name + " attached to it inside Resources/" + windowsResourcesFolder);
@@ -140,11 +151,22 @@ IWindow* WindowsManager::Hide(std::type_index windowClass) {
     return window;
 }
 
-IWindow* WindowsManager::GetTopWindow() { return windowStack_.empty() ? nullptr : windowStack_.back(); }
+IWindow* WindowsManager::GetTopWindow() {
+    ForgetDestroyed();
+    return windowStack_.empty() ? nullptr : windowStack_.back().get();
+}
 
-IWindow* WindowsManager::GetBottomWindow() { return windowStack_.empty() ? nullptr : windowStack_.front(); }
+IWindow* WindowsManager::GetBottomWindow() {
+    ForgetDestroyed();
+    return windowStack_.empty() ? nullptr : windowStack_.front().get();
+}
 
-std::vector<IWindow*> WindowsManager::GetWindowStack() { return {windowStack_.rbegin(), windowStack_.rend()}; }
+std::vector<IWindow*> WindowsManager::GetWindowStack() {
+    ForgetDestroyed();
+    std::vector<IWindow*> windows;
+    for (auto it = windowStack_.rbegin(); it != windowStack_.rend(); ++it) windows.push_back(it->get());
+    return windows;
+}
 
 void WindowsManager::Show(Window* window) {
     if (!window) {
@@ -152,9 +174,13 @@ void WindowsManager::Show(Window* window) {
         return;
     }
     if (window->isFullScreen) {
-        Enqueue([this, window] { ShowFullScreen(window); });
+        Enqueue([this, window = WindowPtr(window)] {
+            if (window) ShowFullScreen(window);
+        });
     } else {
-        Enqueue([this, window] { ShowSingle(window); });
+        Enqueue([this, window = WindowPtr(window)] {
+            if (window) ShowSingle(window);
+        });
     }
     ProcessActionQueue();
 }
@@ -162,13 +188,15 @@ void WindowsManager::Show(Window* window) {
 void WindowsManager::Hide(Window* window) {
     if (!window) return;
     if (!window->isFullScreen) {
-        Enqueue([this, window] { HidePopUp(window); });
+        Enqueue([this, window = WindowPtr(window)] {
+            if (window) HidePopUp(window);
+        });
         return;
     }
     if (TopmostFullScreenWindow() != window || !window->IsShown()) return;
     // An action queued before this one may have put another full-screen window on top.
-    Enqueue([this, window] {
-        if (TopmostFullScreenWindow() == window) HideTopFullScreen();
+    Enqueue([this, window = WindowPtr(window)] {
+        if (window && TopmostFullScreenWindow() == window.get()) HideTopFullScreen();
     });
     ProcessActionQueue();
 }
@@ -178,7 +206,9 @@ void WindowsManager::OnBackClick(Window* window) {
         HideTopFullScreenWindow();
         return;
     }
-    Enqueue([this, window] { HidePopUp(window); });
+    Enqueue([this, window = WindowPtr(window)] {
+        if (window) HidePopUp(window);
+    });
     ProcessActionQueue();
 }
 
@@ -208,13 +238,12 @@ RootCanvas* WindowsManager::FindCanvas(CanvasType type) {
         if (canvas && canvas->type == type) return canvas.get();
     }
     const std::string typeName = Platform::EnumName(type);
-    auto* object = Platform::GameObject::Create(typeName);
+    // Under the manager, like the canvases of its template: its windows must not outlive it.
+    auto* object = Platform::GameObject::Create(typeName, transform());
     object->AddComponent<Platform::RectTransform>();
     object->AddComponent<Platform::Canvas>();
     object->AddComponent<Platform::CanvasScaler>();
     auto* made = object->AddComponent<RootCanvas>([type](RootCanvas& canvas) { canvas.type = type; });
-    // It holds windows, which live for the whole run.
-    Platform::Object::DontDestroyOnLoad(object);
     canvases_.emplace_back(made);
     Debug::LogWarning(Platform::Format("Canvas root of type {0} not found. Creating default one", typeName));
     return made;
@@ -222,7 +251,7 @@ RootCanvas* WindowsManager::FindCanvas(CanvasType type) {
 
 Window* WindowsManager::TopmostFullScreenWindow() const {
     for (auto it = windowStack_.rbegin(); it != windowStack_.rend(); ++it) {
-        if ((*it)->isFullScreen) return *it;
+        if (*it && (*it)->isFullScreen) return it->get();
     }
     return nullptr;
 }
@@ -233,22 +262,33 @@ bool WindowsManager::OwnsWindow(const Window* window) const {
     return it != windowsByClass_.end() && it->second == window;
 }
 
+void WindowsManager::ForgetDestroyed() {
+    std::erase_if(windowStack_, [](const WindowPtr& window) { return !window; });
+}
+
 void WindowsManager::ProcessActionQueue() {
     if (showRunning_ || hideRunning_ || actionQueue_.empty()) return;
     const std::function<void()> action = std::move(actionQueue_.front());
     actionQueue_.pop_front();
+    ForgetDestroyed();
     action();
 }
 
-void WindowsManager::ShowSingle(Window* window) {
-    if (window->IsShown()) return;
+void WindowsManager::ShowSingle(const WindowPtr& window) {
+    if (window->IsShown()) {
+        window->TakeResultForShow();
+        return;
+    }
     windowStack_.push_back(window);
     windowShowBuffer_.assign(1, window);
     StartShowAnimation(windowShowBuffer_);
 }
 
-void WindowsManager::ShowFullScreen(Window* window) {
-    if (window->IsShown()) return;
+void WindowsManager::ShowFullScreen(const WindowPtr& window) {
+    if (window->IsShown()) {
+        window->TakeResultForShow();
+        return;
+    }
     windowBuffer_.clear();
     while (!windowStack_.empty() && !windowStack_.back()->isFullScreen) {
         windowBuffer_.push_back(windowStack_.back());
@@ -279,7 +319,7 @@ void WindowsManager::HideTopFullScreen() {
     StartShowAnimation(windowShowBuffer_);
 }
 
-void WindowsManager::HidePopUp(Window* window) {
+void WindowsManager::HidePopUp(const WindowPtr& window) {
     if (!window->IsShown()) return;
     windowBuffer_.assign(1, window);
     StartHideAnimation(windowBuffer_);
@@ -288,15 +328,15 @@ void WindowsManager::HidePopUp(Window* window) {
     }
 }
 
-void WindowsManager::HideSingle(Window* window) {
+void WindowsManager::HideSingle(const WindowPtr& window) {
     windowBuffer_.assign(1, window);
     StartHideAnimation(windowBuffer_);
 }
 
 void WindowsManager::HideAllShown() {
     windowBuffer_.clear();
-    for (Window* window : windowInstances_) {
-        if (window->IsShown()) windowBuffer_.push_back(window);
+    for (const WindowPtr& window : windowInstances_) {
+        if (window && window->IsShown()) windowBuffer_.push_back(window);
     }
     windowStack_.clear();
     StartHideAnimation(windowBuffer_);
@@ -327,16 +367,18 @@ void WindowsManager::ShowCurrentStack() {
     StartShowAnimation(windowShowBuffer_);
 }
 
-void WindowsManager::StartAnimation(const std::vector<Window*>& batch, bool show) {
-    if (batch.empty()) return;
-    RootCanvas* canvas = FindCanvas(batch.front()->canvasType);
-    (show ? animationShowWindowBuffer_ : animationHideWindowBuffer_).assign(batch.begin(), batch.end());
+void WindowsManager::StartAnimation(const std::vector<WindowPtr>& batch, bool show) {
+    std::vector<WindowPtr>& copy = show ? animationShowWindowBuffer_ : animationHideWindowBuffer_;
+    copy.clear();
+    std::copy_if(batch.begin(), batch.end(), std::back_inserter(copy), [](const WindowPtr& window) { return window; });
+    if (copy.empty()) return;
+    RootCanvas* canvas = FindCanvas(copy.front()->canvasType);
     (show ? showRunning_ : hideRunning_) = true;
     StartCoroutine(AnimationRoutine(canvas, show));
 }
 
 Platform::Routine WindowsManager::AnimationRoutine(Platform::ObjectPtr<RootCanvas> canvas, bool show) {
-    const std::vector<Window*>& batch = show ? animationShowWindowBuffer_ : animationHideWindowBuffer_;
+    const std::vector<WindowPtr>& batch = show ? animationShowWindowBuffer_ : animationHideWindowBuffer_;
     RootCanvas::Container& container = show ? canvas->ShowContainer() : canvas->HideContainer();
     Platform::RectTransform* box = container.rectTransform;
     box->SetLocalScale(Vector3::one());
@@ -348,7 +390,8 @@ Platform::Routine WindowsManager::AnimationRoutine(Platform::ObjectPtr<RootCanva
         box->SetLocalPosition(Vector3::zero());
     }
     TopBarChange bar = TopBarChange::None;
-    for (Window* window : batch) {
+    for (const WindowPtr& window : batch) {
+        if (!window) continue;
         if (show) {
             window->SetShown();
             Guarded([window] { window->OnStartShowing(); });
@@ -359,36 +402,44 @@ Platform::Routine WindowsManager::AnimationRoutine(Platform::ObjectPtr<RootCanva
         window->transform()->SetParent(box, true);
         window->transform()->SetLocalScale(Vector3::one());
     }
+    if (show && bar == TopBarChange::None && batch.front()) RaiseTopBar(*batch.front(), *box);
 
+    // An endless duration would hold the queue for good: it ends at once, like no duration.
+    const float duration = std::isfinite(animationDuration) ? animationDuration : 0;
     float t = 0;
-    while (animationDuration > 0 && t <= 1) {
+    while (duration > 0 && t <= 1) {
         const float u = show ? t : 1 - t;
         const float scale = animationScaleCurve.Evaluate(u);
         box->SetLocalScale({scale, scale, scale});
         container.canvasGroup->SetAlpha(animationAlphaCurve.Evaluate(u));
-        t += Platform::Time::unscaledDeltaTime() / animationDuration;
+        t += Platform::Time::unscaledDeltaTime() / duration;
         co_await Platform::NextFrame{};
     }
 
     Platform::RectTransform* area = canvas->RectTransform();
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        Window* window = batch[i];
-        window->transform()->SetParent(area, true);
+        // A window destroyed during the animation is skipped; the bar still comes back from the container.
+        const WindowPtr& window = batch[i];
+        if (window) window->transform()->SetParent(area, true);
         if (show) {
-            window->transform()->SetAsLastSibling();
-            window->transform()->SetLocalScale(Vector3::one());
-            Guarded([window] { window->OnShown(); });
-            if (i == 0 && bar == TopBarChange::BroughtIn) ResetTopBarPos();
-            if (i == 0 && bar == TopBarChange::TakenOut) {
+            if (window) {
+                window->transform()->SetAsLastSibling();
+                window->transform()->SetLocalScale(Vector3::one());
+                Guarded([&window] { window->OnShown(); });
+            }
+            if (i != 0) continue;
+            if (bar == TopBarChange::BroughtIn) ResetTopBarPos();
+            if (bar == TopBarChange::TakenOut) {
                 SetTopBarShown(false);
                 ResetTopBarPos();
             }
-        } else {
-            Guarded([window] { window->SetHidden(); });
-            Guarded([window] { window->OnHidden(); });
+            if (window) RaiseTopBar(*window, *window->transform());
+        } else if (window) {
+            Guarded([&window] { window->SetHidden(); });
+            Guarded([&window] { window->OnHidden(); });
             // A full-screen window covered by another stays on the stack and is shown again when that one closes.
             if (std::find(windowStack_.begin(), windowStack_.end(), window) == windowStack_.end()) {
-                Guarded([window] { window->OnHideFinished(); });
+                Guarded([&window] { window->OnHideFinished(); });
             }
         }
     }
@@ -410,6 +461,12 @@ WindowsManager::TopBarChange WindowsManager::ApplyTopBarRule(const Window& windo
         return TopBarChange::TakenOut;
     }
     return TopBarChange::None;
+}
+
+void WindowsManager::RaiseTopBar(const Window& window, const Platform::Transform& sibling) {
+    if (!topBar_ || !window.isFullScreen || !window.showTopBar || !topBar_->IsShown()) return;
+    Platform::RectTransform* bar = topBar_->RectTransform();
+    if (bar && bar->parent() == sibling.parent()) bar->SetAsLastSibling();
 }
 
 void WindowsManager::ResetTopBarPos() {

@@ -19,7 +19,9 @@
 //   key press, a full-screen window closes with its pop-ups;
 // - the top bar follows the wish (showTopBar) of the full-screen window being shown: it grows in with a window
 //   that wants it and goes with the hidden windows for one that does not; closing the last full-screen window
-//   leaves it as it is.
+//   leaves it as it is; the bar stays above every full-screen window that wants it;
+// - a root canvas it has to make itself is a child of its own object, so that it and its windows go with the manager.
+// It holds its windows by weak handles: a window destroyed by someone else leaves the stack and is skipped.
 // Its messages go straight to the engine log.
 
 #include <deque>
@@ -56,7 +58,7 @@ public:
     Platform::AnimationCurve animationAlphaCurve;
     // May be empty: the object whose ITopBar component is the top bar.
     Platform::ObjectPtr<Platform::GameObject> topBarObject;
-    // Seconds of real time; 0 or less: shows and hides take effect within their action.
+    // Seconds of real time; 0 or less, or not finite: shows and hides take effect within their action.
     float animationDuration = 0.5f;
 
     WindowsManager() = default;
@@ -93,47 +95,53 @@ protected:
     void Update() override;
 
 private:
+    using WindowPtr = Platform::ObjectPtr<Window>;
     enum class TopBarChange { None, BroughtIn, TakenOut };
 
     Window* FindWindow(std::type_index windowClass);
     RootCanvas* FindCanvas(CanvasType type);
     Window* TopmostFullScreenWindow() const;
     bool OwnsWindow(const Window* window) const;
+    // Takes destroyed windows off the stack.
+    void ForgetDestroyed();
     void Enqueue(std::function<void()> action) { actionQueue_.push_back(std::move(action)); }
     void ProcessActionQueue();
     void OnBackKey();
 
-    void ShowSingle(Window* window);
-    void ShowFullScreen(Window* window);
+    void ShowSingle(const WindowPtr& window);
+    void ShowFullScreen(const WindowPtr& window);
     void HideTopFullScreen();
-    void HidePopUp(Window* window);
-    void HideSingle(Window* window);
+    void HidePopUp(const WindowPtr& window);
+    void HideSingle(const WindowPtr& window);
     void HideAllShown();
     void ReplaceStack(const std::function<std::vector<IWindow*>()>& windows);
     void ShowCurrentStack();
 
-    void StartShowAnimation(const std::vector<Window*>& batch) { StartAnimation(batch, true); }
-    void StartHideAnimation(const std::vector<Window*>& batch) { StartAnimation(batch, false); }
-    void StartAnimation(const std::vector<Window*>& batch, bool show);
+    void StartShowAnimation(const std::vector<WindowPtr>& batch) { StartAnimation(batch, true); }
+    void StartHideAnimation(const std::vector<WindowPtr>& batch) { StartAnimation(batch, false); }
+    void StartAnimation(const std::vector<WindowPtr>& batch, bool show);
     Platform::Routine AnimationRoutine(Platform::ObjectPtr<RootCanvas> canvas, bool show);
     TopBarChange ApplyTopBarRule(const Window& window, RootCanvas& canvas);
+    // Moves a shown bar to the end of its parent's children when `window` is a full-screen window that wants it and
+    // `sibling` (the window or the container it grows in) has the same parent.
+    void RaiseTopBar(const Window& window, const Platform::Transform& sibling);
     void ResetTopBarPos();
 
     // Bottom first.
-    std::vector<Window*> windowStack_;
-    std::vector<Window*> allWindows_;
+    std::vector<WindowPtr> windowStack_;
+    std::vector<WindowPtr> allWindows_;
     // In registration order, with an index by class.
-    std::vector<Window*> windowInstances_;
-    std::unordered_map<std::type_index, Window*> windowsByClass_;
-    std::vector<Window*> windowBuffer_;
-    std::vector<Window*> windowShowBuffer_;
-    std::vector<Window*> animationShowWindowBuffer_;
-    std::vector<Window*> animationHideWindowBuffer_;
+    std::vector<WindowPtr> windowInstances_;
+    std::unordered_map<std::type_index, WindowPtr> windowsByClass_;
+    std::vector<WindowPtr> windowBuffer_;
+    std::vector<WindowPtr> windowShowBuffer_;
+    std::vector<WindowPtr> animationShowWindowBuffer_;
+    std::vector<WindowPtr> animationHideWindowBuffer_;
     // Set before an animation's first step and cleared after its last, so that an animation that ends within its
     // first step leaves the manager idle.
     bool showRunning_ = false;
     bool hideRunning_ = false;
-    ITopBar* topBar_ = nullptr;
+    Platform::ObjectPtr<ITopBar> topBar_;
     std::deque<std::function<void()>> actionQueue_;
     Platform::Vector3 topBarStartPos_;
     Platform::ObjectPtr<Platform::Transform> topBarParent_;

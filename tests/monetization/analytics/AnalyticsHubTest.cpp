@@ -1,6 +1,7 @@
 #include "monetization/analytics/AnalyticsHub.h"
 
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <locale>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "monetization/analytics/FacebookAnalytics.h"
 #include "monetization/analytics/TenjinManager.h"
 #include "platform/analytics/AppsFlyer.h"
+#include "platform/engine/DeploymentSettings.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 #include "support/PromiseExpectations.h"
@@ -46,9 +48,10 @@ TEST_F(AnalyticsHubTest, TheTemplateCarriesTheHubAndItsFourAdaptersInOrder) {
 }
 
 TEST_F(AnalyticsHubTest, TheDeveloperKeyComesFromTheDeploymentAndIsNeitherLoggedNorSent) {
-    ::setenv(AppsflyerManager::DevKeyVariable, "deployment-dev-key", 1);
+    std::filesystem::create_directories(headless().dataFolder());
+    std::ofstream(headless().dataFolder() / Platform::DeploymentSettings::kFileName)
+        << AppsflyerManager::DevKeySetting << "=deployment-dev-key\n";
     Start({.hubTemplate = "Modules/AnalyticsHub"});
-    ::unsetenv(AppsflyerManager::DevKeyVariable);
     EXPECT_EQ(Platform::Analytics::AppsFlyer::DevKey(), "deployment-dev-key");
     EXPECT_EQ(Platform::Analytics::AppsFlyer::AppId(), "");
     hub().LogEvent("custom", {{"k", "v"}});

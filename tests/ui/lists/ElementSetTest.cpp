@@ -121,5 +121,20 @@ TEST_F(ElementSetTest, ClearHidesEveryEntryAndTheTemplateAndKeepsThePool) {
     EXPECT_TRUE(set->GetActiveElements<Row>().empty());
 }
 
+// A copy destroyed by someone else is skipped until the next set-up, which leaves it out and makes a new one.
+TEST_F(ElementSetTest, ACopyDestroyedByOthersLeavesThePool) {
+    set->SetUp<Row>(Range(3));
+    Platform::Object::Destroy(set->GetElementAt<Row>(1)->gameObject());
+    Frame();
+    EXPECT_EQ(ActiveValues(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(set->ActiveElementsCount(), 2);
+    EXPECT_EQ(set->GetElementAt<Row>(1), nullptr);
+    set->Clear();
+
+    set->SetUp<Row>(Range(3));
+    EXPECT_EQ(PoolSize(), 3);
+    EXPECT_EQ(ActiveValues(), Range(3));
+}
+
 }  // namespace
 }  // namespace ListTesting

@@ -1,6 +1,7 @@
 #include "ListTestSupport.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/ui/ScrollRect.h"
 #include "ui/lists/InfiniteElementSet.h"
@@ -196,6 +197,74 @@ TEST_F(InfiniteElementSetTest, AnUpdateBeforeTheFirstSetUpDoesNothing) {
     ScrollTo(500);
     EXPECT_TRUE(Values().empty());
     EXPECT_EQ(content->childCount(), 1);
+}
+
+TEST_F(InfiniteElementSetTest, OffsetsThatAreNoNumberOrFarBeyondTheListEndAtItsEdgesOrLeaveTheRows) {
+    list->SetUp<Row>(Range(20));
+    ScrollTo(250);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float offset;
+        int top;
+    };
+    for (const Case c : {
+             Case{"NaN", std::numeric_limits<float>::quiet_NaN(), 2},
+             Case{"huge", 1e30f, 14},
+             Case{"infinite", inf, 14},
+             Case{"far above", -1e30f, 0},
+             Case{"infinitely above", -inf, 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        ScrollTo(c.offset);
+        EXPECT_EQ(Values(), From(c.top, 6));
+        ExpectRowsInPlace();
+        ScrollTo(250);
+    }
+}
+
+TEST_F(InfiniteElementSetTest, ATemplateAFractionOfAPixelHighMakesNoMoreRowsThanValues) {
+    list->spacing = 0;
+    list->element = MakeRowTemplate(content, 1e-9f);
+    list->SetUp<Row>(Range(20));
+    EXPECT_EQ(list->ActiveElementsCount(), 20);
+    ScrollTo(1000);
+    EXPECT_EQ(Values(), From(0, 20));
+}
+
+// Rows placed by adding pitches drift on a long list: 300,000 rows of 87.3 ended 11,402 px off.
+TEST_F(InfiniteElementSetTest, RowsFarDownALongListSitAtTheirValuesPlace) {
+    list->spacing = 10;
+    auto* row = MakeRowTemplate<Label>(content, 77.3f);
+    list->element = row;
+    constexpr int kCount = 300000;
+    list->SetUp<Label>(Range(kCount));
+    const double pitch = 77.3f + 10.0f;
+    content->SetAnchoredPosition({0, static_cast<float>(pitch * kCount)});
+    list->UpdateElements();
+    const std::vector<Label*> rows = list->GetActiveElements<Label>();
+    ASSERT_EQ(rows.size(), 7u);
+    for (Label* shown : rows) {
+        ASSERT_GE(shown->Value(), kCount - 7);
+        // Within the rounding of a float this far from the top.
+        EXPECT_NEAR(shown->RectTransform()->anchoredPosition().y, -pitch * shown->Value(), 2) << shown->Value();
+    }
+}
+
+// A row destroyed by someone else is skipped: the others go on moving and the next set-up replaces it.
+TEST_F(InfiniteElementSetTest, ARowDestroyedByOthersIsSkipped) {
+    list->SetUp<Row>(Range(20));
+    Platform::Object::Destroy(Rows()[1]->gameObject());
+    Frame();
+    ScrollTo(1700);
+    EXPECT_EQ(Values().size(), 5u);
+    ExpectRowsInPlace();
+    ScrollTo(0);
+    ExpectRowsInPlace();
+
+    list->SetUp<Row>(Range(20));
+    EXPECT_EQ(Values(), From(0, 6));
+    ExpectRowsInPlace();
 }
 
 }  // namespace

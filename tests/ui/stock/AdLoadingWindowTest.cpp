@@ -123,6 +123,25 @@ TEST_F(AdLoadingWindowTest, AnAnswerThatComesAfterTheWindowClosedIsIgnored) {
     EXPECT_FALSE(window().IsShown());
 }
 
+// Asked for again while it closes: the close answers the first request only, and the advert of the second counts.
+TEST_F(AdLoadingWindowTest, AnAdvertAskedForAgainWhileTheWindowClosesIsWatchedAndClosesIt) {
+    const IPromise<bool> first = Open();
+    Settle();
+    Click(window().closeButton);
+    Step();
+    const IPromise<bool> second = Open();
+    Settle();
+    EXPECT_EQ(ValueOf(first), false);
+    EXPECT_PENDING(second);
+    ASSERT_TRUE(window().IsShown());
+    ASSERT_EQ(ads().pending.size(), 2u);
+    ads().pending.pop_front();
+    ads().Answer(Result::Success);
+    EXPECT_EQ(ValueOf(second), true);
+    Settle();
+    EXPECT_FALSE(window().IsShown());
+}
+
 TEST_F(AdLoadingWindowTest, SuccessClosesTheWindowAndAnswersTrue) {
     const IPromise<bool> result = Open();
     Settle();

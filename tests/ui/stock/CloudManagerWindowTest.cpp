@@ -282,6 +282,27 @@ TEST_F(CloudManagerWindowTest, ASaveChosenWithoutASyncCallbackOnlyClosesThePopUp
     EXPECT_EQ(log().Messages(Platform::LogType::Exception), Strings{});
 }
 
+// A download that answers no save failed; the pop-up shown without one answers no.
+TEST_F(CloudManagerWindowTest, ADownloadWithoutASaveShowsTheErrorAndThePopUpWithoutOneAnswersNo) {
+    cloud().LogIn("Ada");
+    Open();
+    Press(window().downloadCloudSaveButton);
+    Next(cloud().downloads).Resolve(nullptr);
+    Settle();
+    EXPECT_EQ(PopUpText(), "Unknown error");
+    EXPECT_FALSE(Loading());
+    EXPECT_FALSE(Get<SyncCloudSaveWindowPopUp>().IsShown());
+
+    const IPromise<bool> answer =
+        windows().Show<SyncCloudSaveWindowPopUp, std::shared_ptr<ICloudSave>, bool>(nullptr);
+    bool sync = true;
+    answer.Done([&](bool value) { sync = value; });
+    Settle();
+    EXPECT_FALSE(sync);
+    EXPECT_FALSE(Get<SyncCloudSaveWindowPopUp>().IsShown());
+    EXPECT_TRUE(log().Contains(Platform::LogType::Error, "SyncCloudSaveWindowPopUp was shown without a save"));
+}
+
 TEST_F(CloudManagerWindowTest, ASaveStampedAheadOfTheServerClockWasSavedJustNow) {
     auto save = std::make_shared<TestSave>();
     save->savedAt = Now() + 90;

@@ -158,6 +158,15 @@ TEST_F(LeaderboardWindowTest, PlayerEntriesFollowTheSelectedBoardOnlyWhileShown)
     EXPECT_EQ(weekly.calls.size(), before);
 }
 
+TEST_F(LeaderboardWindowTest, AWindowDestroyedWhileShownNoLongerHearsItsBoards) {
+    Open();
+    Platform::Object::Destroy(window().gameObject());
+    Step();
+    weekly.SetPlayerEntry("Grace", 1);
+    weekly.playerEntryUpdated.Invoke();
+    allTime.playerEntryUpdated.Invoke();
+}
+
 TEST_F(LeaderboardWindowTest, AFailedFetchKeepsTheLoadingPanelAndAnEmptyList) {
     Open();
     weekly.RejectEntries();

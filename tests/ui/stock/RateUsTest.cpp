@@ -104,6 +104,18 @@ TEST_F(RateUsOnAndroidTest, AStoreStarOpensTheAppsOwnStorePageAfterTheThanksAndA
     EXPECT_FALSE(log().Contains(LogType::Error, "Platform not supported"));
 }
 
+// Stars tapped while the window closes change nothing: the page opens once and the thanks come once.
+TEST_F(RateUsOnAndroidTest, OnlyTheFirstStarOfAShowCounts) {
+    Ask();
+    EXPECT_TRUE(Click(window().ratingStars.back()));
+    EXPECT_TRUE(Click(window().ratingStars.front()));
+    EXPECT_TRUE(Click(window().nonRatingStars.front()));
+    Settle();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(log().Count(LogType::Error), 0u);
+    EXPECT_FALSE(window().IsShown());
+}
+
 TEST_F(RateUsOnAndroidTest, APlainStarOpensNothing) {
     Ask();
     Press(false);

@@ -169,5 +169,33 @@ TEST_F(WindowResultTest, ArgumentsGivenToAShownWindowAreReadAtItsNextShowAndItsO
     EXPECT_TRUE(Cancelled(asked));
 }
 
+// The hide of a show answers that show's result, never one asked for while it was under way or queued.
+TEST_F(WindowResultTest, AResultAskedForWhileTheWindowHidesBelongsToItsNextShow) {
+    const std::vector<std::pair<const char*, std::function<void()>>> hides = {
+        {"hiding", [this] { ASSERT_TRUE(Platform::Testing::ClickOn(Get<AskBool>().closeButton.get())); }},
+        {"hide queued behind another show",
+         [this] {
+             manager().Show<PopA>();
+             Get<AskBool>().Hide();
+         }},
+    };
+    for (const auto& [how, hide] : hides) {
+        SCOPED_TRACE(how);
+        const IPromise<bool> first = manager().Show<AskBool, bool>();
+        Step(kAnimationFrames + 1);
+        hide();
+        Step();
+        const IPromise<bool> second = manager().Show<AskBool, bool>();
+        Step(3 * kAnimationFrames);
+        EXPECT_EQ(ValueOf(first), false);
+        EXPECT_PENDING(second);
+        ASSERT_TRUE(Get<AskBool>().IsShown());
+        Get<AskBool>().Resolve(true);
+        EXPECT_EQ(ValueOf(second), true);
+        manager().HideAll();
+        Step(kAnimationFrames + 1);
+    }
+}
+
 }  // namespace
 }  // namespace WindowsTesting

@@ -78,6 +78,45 @@ TEST_F(WindowsFaultTest, RequestsForWindowsThatAreMissingOrForeignOnlyWriteALine
     EXPECT_FALSE(stray->IsShown());
 }
 
+// Destroyed by someone else, shown or animating: it leaves the stack, and the manager goes on with the others.
+TEST_F(WindowsFaultTest, AWindowDestroyedByOthersIsLeftOutAndTheQueueGoesOn) {
+    manager().Show<PopA>();
+    Step(kAnimationFrames + 1);
+    manager().Show<PopB>();
+    Step();
+    Platform::Object::Destroy(Get<PopB>().gameObject());
+    Step(kAnimationFrames + 1);
+    EXPECT_FALSE(manager().IsShowingAnimation());
+    EXPECT_EQ(Stack(), Strings{"PopA"});
+    EXPECT_EQ(manager().GetTopWindow(), &Get<PopA>());
+
+    Platform::Object::Destroy(Get<PopA>().gameObject());
+    Step();
+    EXPECT_EQ(manager().GetTopWindow(), nullptr);
+    headless().PressKey(Platform::KeyCode::Escape);
+    Step();
+    manager().HideAll();
+    manager().Show<FullA>();
+    Step(kAnimationFrames + 1);
+    EXPECT_EQ(Stack(), Strings{"FullA"});
+    EXPECT_EQ(manager().GetWindow<PopA>(), nullptr);
+}
+
+// A window moved out of the manager's tree outlives it; its requests then do nothing.
+TEST_F(WindowsFaultTest, AWindowThatOutlivesItsManagerAsksNothingOfIt) {
+    const Platform::ObjectPtr<PopA> popUp = &Get<PopA>();
+    popUp->transform()->SetParent(nullptr);
+    Platform::Object::DontDestroyOnLoad(popUp->gameObject());
+    WindowsTestApp::Unload();
+    Step();
+    ASSERT_TRUE(popUp);
+    popUp->Show();
+    popUp->Hide();
+    popUp->closeButton->onClick().Invoke();
+    Step();
+    EXPECT_FALSE(popUp->IsShown());
+}
+
 class SafeAreaTest : public WindowsTest {
 protected:
     RootCanvas& WindowCanvas() { return *dynamic_cast<RootCanvas*>(manager().GetRootCanvas(CanvasType::Window)); }

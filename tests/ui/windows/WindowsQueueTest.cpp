@@ -1,5 +1,7 @@
 #include "WindowsTestSupport.h"
 
+#include <limits>
+
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -357,12 +359,36 @@ TEST_F(WindowsQueueTest, TheTopBarFollowsTheFullScreenWindowBeingShown) {
     EXPECT_FALSE(topBar().GetComponent<Platform::Canvas>()->enabled());
 }
 
-class ImmediateWindowsTest : public WindowsTest {
+// FullA and FullC both want the bar: it stays drawn above whichever of them is shown, also while it grows in.
+TEST_F(WindowsQueueTest, TheTopBarStaysAboveEveryFullScreenWindowThatWantsIt) {
+    Platform::RectTransform* bar = topBar().RectTransform();
+    const auto barOnTop = [bar](Platform::Transform* under) {
+        return under->parent() == bar->parent() && under->GetSiblingIndex() < bar->GetSiblingIndex();
+    };
+    manager().Show<FullA>();
+    Step(kAnimationFrames + 1);
+    ASSERT_TRUE(barOnTop(Get<FullA>().transform()));
+
+    manager().Show<FullC>();
+    EXPECT_EQ(Get<FullC>().transform()->parent()->name(), "showContainer");
+    EXPECT_TRUE(barOnTop(Get<FullC>().transform()->parent()));
+    Step(kAnimationFrames + 1);
+    EXPECT_EQ(Stack(), (Strings{"FullC", "FullA"}));
+    EXPECT_TRUE(topBar().IsShown());
+    EXPECT_TRUE(barOnTop(Get<FullC>().transform()));
+
+    manager().HideTopFullScreenWindow();
+    Step(kAnimationFrames + 1);
+    EXPECT_TRUE(barOnTop(Get<FullA>().transform()));
+}
+
+// No duration, and an endless one, which would otherwise hold the queue for good.
+class ImmediateWindowsTest : public WindowsTest, public ::testing::WithParamInterface<float> {
 protected:
-    void ConfigureManager(WindowsManager& manager) override { manager.animationDuration = 0; }
+    void ConfigureManager(WindowsManager& manager) override { manager.animationDuration = GetParam(); }
 };
 
-TEST_F(ImmediateWindowsTest, WithoutADurationShowsAndHidesTakeEffectWithinTheirRequest) {
+TEST_P(ImmediateWindowsTest, WithoutADurationShowsAndHidesTakeEffectWithinTheirRequest) {
     manager().Show<PopA>();
     EXPECT_EQ(TakeJournal(), (Strings{"PopA.StartShowing", "PopA.Shown"}));
     EXPECT_FALSE(manager().IsShowingAnimation());
@@ -373,6 +399,9 @@ TEST_F(ImmediateWindowsTest, WithoutADurationShowsAndHidesTakeEffectWithinTheirR
     EXPECT_EQ(Shown(), Strings{});
     EXPECT_FALSE(manager().IsShowingAnimation());
 }
+
+INSTANTIATE_TEST_SUITE_P(Durations, ImmediateWindowsTest,
+                         ::testing::Values(0.0f, std::numeric_limits<float>::infinity()));
 
 }  // namespace
 }  // namespace WindowsTesting

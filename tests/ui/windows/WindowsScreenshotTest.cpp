@@ -1,6 +1,7 @@
 // A pop-up over a full-screen window with the top bar, drawn by the desktop's renderer to PNG files in the build
 // tree (windows-popup-over-fullscreen.png, windows-popup-half-shown.png) for a person to look at, and checked at a
-// few pixels: the pop-up settled, and half-way through its show, at half its size and opacity.
+// few pixels: the pop-up settled, and half-way through its show, at half its size and opacity. Then a second
+// full-screen window that wants the bar too, under the bar (windows-bar-over-second-fullscreen.png).
 
 #include <cstdlib>
 
@@ -18,6 +19,7 @@ using Platform::RectTransform;
 constexpr Color kShopColor{0.2f, 0.45f, 0.75f, 1};
 constexpr Color kTileColor{0.95f, 0.75f, 0.25f, 1};
 constexpr Color kPopUpColor{0.95f, 0.9f, 0.8f, 1};
+constexpr Color kInventoryColor{0.55f, 0.3f, 0.6f, 1};
 
 RectTransform* Rect(const char* name, RectTransform* parent, Platform::Vector2 size, Platform::Vector2 position) {
     auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
@@ -49,6 +51,10 @@ protected:
                         ->SetColor(kTileColor);
                 }
             }
+        });
+        RegisterWith<FullC>("FullC", [](FullC& window) {
+            LayOut(window, {.fullScreen = true, .showTopBar = true, .color = kInventoryColor});
+            Label(window.RectTransform(), "Inventory", 96, Color::white(), {0, 600});
         });
         RegisterWith<PopA>("PopA", [](PopA& window) {
             LayOut(window, {.color = kPopUpColor});
@@ -87,6 +93,17 @@ TEST_F(WindowsScreenshotTest, APopUpOverAFullScreenWindowSettledAndHalfWayThroug
                       (kPopUpColor.b + kShopColor.b) / 2, 1};
     EXPECT_TRUE(Near(halfWay, 200, 480, blend));
     EXPECT_TRUE(Near(halfWay, 350, 480, kShopColor));
+}
+
+TEST_F(WindowsScreenshotTest, TheTopBarStaysOverASecondFullScreenWindowThatWantsIt) {
+    manager().Show<FullA>();
+    Step(kAnimationFrames + 1);
+    manager().Show<FullC>();
+    Step(kAnimationFrames + 1);
+    const auto image = Platform::Testing::ScreenshotUi(PathOf("windows-bar-over-second-fullscreen.png"), 540, 960);
+    // The bar covers the top 80 pixels, drawn over the window it lets through a little (y counts from the bottom).
+    EXPECT_FALSE(Near(image, 20, 940, kInventoryColor));
+    EXPECT_TRUE(Near(image, 20, 860, kInventoryColor));
 }
 
 }  // namespace

@@ -129,12 +129,23 @@ TEST_F(BareManagerTest, AMissingRootCanvasIsMadeOnceWithOneWarning) {
                                                          "Canvas root of type HUD not found. Creating default one"}));
     auto* window = dynamic_cast<RootCanvas*>(manager().GetRootCanvas(CanvasType::Window));
     EXPECT_EQ(window->gameObject()->name(), "Window");
-    EXPECT_EQ(window->gameObject()->transform()->parent(), nullptr);
+    EXPECT_EQ(window->gameObject()->transform()->parent(), manager().transform());
     EXPECT_NE(window->GetComponent<Platform::CanvasScaler>(), nullptr);
     EXPECT_EQ(Get<PopA>().transform()->parent(), window->RectTransform());
     manager().Show<PopA>();
     Step(kAnimationFrames + 1);
     EXPECT_EQ(log().Count(LogType::Warning), 2u);
+}
+
+// A made canvas and its windows go with the manager, as the canvases of its template do.
+TEST_F(BareManagerTest, TheMadeCanvasesAndTheirWindowsGoWithTheManager) {
+    const Platform::ObjectPtr<Window> popUp = &Get<PopA>();
+    const Platform::ObjectPtr<RootCanvas> canvas =
+        dynamic_cast<RootCanvas*>(manager().GetRootCanvas(CanvasType::Window));
+    WindowsTestApp::Unload();
+    Step();
+    EXPECT_FALSE(popUp);
+    EXPECT_FALSE(canvas);
 }
 
 }  // namespace

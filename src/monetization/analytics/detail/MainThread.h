@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstdlib>
 #include <exception>
 #include <memory>
-#include <string>
 #include <utility>
 
 #include "core/app/Dispatcher.h"
@@ -33,13 +31,6 @@ void OnMainThread(ModuleHandle<T> handle, F action) {
         guarded();
     else
         Dispatcher::RunOnMainThread(std::move(guarded));
-}
-
-// A setting that belongs to the deployment rather than to the source (a service's key): the environment's value of
-// the variable, empty without one.
-inline std::string DeploymentSetting(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value ? std::string(value) : std::string();
 }
 
 }  // namespace OrvaneFramework::detail
