@@ -95,11 +95,8 @@ TEST_F(ModuleManifestTest, EverySlotNamesItsInterfaceAndTheClassThatServesIt) {
 // The classes that may stand in a slot instead of the one it names: the analytics hub's adapters, and the referrer
 // provider of the other platform.
 const std::vector<std::string> kAlternatives = {
-    "OrvaneFramework::AppsflyerManager",
-    "OrvaneFramework::AppMetricaManager",
-    "OrvaneFramework::FacebookAnalytics",
-    "OrvaneFramework::TenjinManager",
-    "OrvaneFramework::ReferrerProviderIOS",
+    "OrvaneFramework::AppsflyerManager", "OrvaneFramework::AppMetricaManager",   "OrvaneFramework::FacebookAnalytics",
+    "OrvaneFramework::TenjinManager",    "OrvaneFramework::ReferrerProviderIOS",
 };
 
 // An unknown class drops its slot without a word; so every registered class that serves a slot's interface must
