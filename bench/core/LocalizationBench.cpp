@@ -74,17 +74,21 @@ public:
         options.dataFolder = folder_;
         options.systemLanguage = Platform::SystemLanguage::Russian;
         Platform::Engine::Reset(options);
-        registration_ = Platform::Resources::Register(
-            "localization", [] { return std::make_unique<Platform::TextAsset>("localization", Table()); });
-        factory_.Add<JsonSerializator, ISerializator>()
-            .Add<NetworkManager, INetworkManager>()
-            .Add<LocalizationManager, ILocalizationManager>();
+        registrations_ = {
+            Platform::Resources::Register(
+                "localization", [] { return std::make_unique<Platform::TextAsset>("localization", Table()); }),
+            Platform::Resources::Register("Bench/LocalizationConfig",
+                                          [] { return std::make_unique<LocalizationConfig>(); }),
+        };
+        factory_.Add<JsonSerializator, ISerializator>().Add<NetworkManager, INetworkManager>().Add(
+            ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>(), {},
+                                                     ModuleConfigLink("Bench/LocalizationConfig")));
         App<>::ResetStatics();
         Bench::BenchApp::Create(nullptr, logger_, factory_, false);
     }
     ~LocalizationRun() {
         App<>::ResetStatics();
-        Platform::Resources::Unregister(registration_);
+        for (const auto id : registrations_) Platform::Resources::Unregister(id);
         Platform::Engine::Shutdown();
         std::filesystem::remove_all(folder_);
     }
@@ -94,7 +98,7 @@ private:
     std::filesystem::path folder_;
     Bench::SilentLogger logger_;
     Bench::LinkFactory factory_;
-    Platform::Resources::RegistrationId registration_ = 0;
+    std::vector<Platform::Resources::RegistrationId> registrations_;
 };
 
 // Keys of the current language (the even ones) or of the fallback language only (the odd ones).

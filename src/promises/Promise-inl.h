@@ -83,6 +83,9 @@ IPromise<> IPromise<T>::Then(S&& onSuccess, E&& onError) const {
     using detail::Hold;
 
     auto* const source = Core();
+    // A settled source runs onSuccess or onError inside this call, and they may drop the source's last handle:
+    // the source must stay out of its pool until the last registration below is done.
+    const IPromise keep = source->State() == PromiseState::Pending ? IPromise() : *this;
     auto next = Promise<>::Create();
     // The Done callback holds next; the other two reach it through that hold, since a promise releases its
     // three lists together.
@@ -143,22 +146,24 @@ IPromise<T> Promise<T>::Rejected(std::exception_ptr exception) {
 
 template <class T>
 void Promise<T>::Resolve(T result, bool waitForMainThread) const {
+    auto* const core = this->Core();
     if (waitForMainThread && !detail::IsOnMainThread()) {
         detail::PostToMainThread(
             [self = *this, result = std::move(result)]() mutable { self.Resolve(std::move(result), false); });
         return;
     }
-    this->Core()->Resolve(std::move(result), detail::Hold::Call);
+    core->Resolve(std::move(result), detail::Hold::Call);
 }
 
 template <class T>
 void Promise<T>::Reject(std::exception_ptr exception, bool waitForMainThread) const {
+    auto* const core = this->Core();
     if (waitForMainThread && !detail::IsOnMainThread()) {
         detail::PostToMainThread(
             [self = *this, exception = std::move(exception)]() mutable { self.Reject(std::move(exception), false); });
         return;
     }
-    this->Core()->Reject(std::move(exception), detail::Hold::Call);
+    core->Reject(std::move(exception), detail::Hold::Call);
 }
 
 template <class T>
@@ -216,6 +221,8 @@ inline void Promise<void>::Reject(std::exception_ptr exception, bool waitForMain
 }
 
 inline void Promise<void>::ResolveOnMainThread() const {
+    // An empty handle is caught here rather than later on the main thread.
+    Core();
     detail::PostToMainThread([self = *this] { self.Resolve(); });
 }
 

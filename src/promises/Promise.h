@@ -3,6 +3,7 @@
 #include "promises/PromiseState.h"
 #include "promises/detail/PromiseCore.h"
 
+#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -42,10 +43,16 @@ struct PromiseStartup {
 // What every promise handle answers, whatever its result type: a const IBasePromise& binds to any of them.
 class IBasePromise {
 public:
-    std::int32_t Id() const noexcept { return core_->Id(); }
-    PromiseState CurrentState() const noexcept { return core_->State(); }
+    std::int32_t Id() const noexcept { return Base()->Id(); }
+    PromiseState CurrentState() const noexcept { return Base()->State(); }
 
 protected:
+    // Every operation needs a promise behind the handle; only the test for emptiness does not.
+    detail::PromiseCoreBase* Base() const noexcept {
+        assert(core_ != nullptr && "operation on an empty promise handle (default-made or moved from)");
+        return core_;
+    }
+
     IBasePromise() noexcept = default;
     explicit IBasePromise(detail::PromiseCoreBase* core) noexcept : core_(core) {}
     // Only the handles count references: a copy of the base alone would not.
@@ -57,7 +64,14 @@ protected:
 };
 
 // A handle to a promise for everyone but its producer: register callbacks, read the state and the Id, chain.
-// Handles share one pooled state; copying a handle is cheap. IPromise<T> does not convert to IPromise<>.
+// Handles share one pooled state; copying a handle is cheap. IPromise<T> does not convert to IPromise<>. A handle
+// made empty or moved from refers to no promise: only operator bool may be asked of it (debug builds assert).
+//
+// What holds a state: every handle to it, the producer's and the consumers', and those that callbacks captured, on
+// this promise or on others (the promise that Then returns is held by the callbacks on its source). A promise
+// releases its callbacks once it settles, and when it goes back to its pool, so a callback may hold its own promise
+// when that promise is sure to settle. A pending promise whose only handles are inside its own callbacks is never
+// settled and never freed: its producer keeps its handle until it settles it.
 //
 // Callbacks run synchronously on the thread that settles the promise, in registration order; what a callback
 // throws is not caught and leaves the settling call. A registration after settlement runs at once or is dropped:
@@ -101,7 +115,7 @@ protected:
 
     explicit IPromise(detail::PromiseCore<T>* adopted) noexcept : IBasePromise(adopted) {}
 
-    detail::PromiseCore<T>* Core() const noexcept { return static_cast<detail::PromiseCore<T>*>(core_); }
+    detail::PromiseCore<T>* Core() const noexcept { return static_cast<detail::PromiseCore<T>*>(Base()); }
 };
 
 // The producer's handle of a promise with a result of type T: it settles the promise once.

@@ -122,6 +122,24 @@ TEST(PromisePoolTest, CallbacksAreReleasedWhenThePromiseSettles) {
     }
 }
 
+// A pending operation whose producer gives up: nothing but handles holds a state, so the source, the promise its
+// Then made and everything their callbacks captured go, although nothing settled.
+TEST(PromisePoolTest, AnAbandonedPendingChainGoesBackToItsPoolsWithWhatItsCallbacksHeld) {
+    using T = Tracked<3>;
+    auto capture = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = capture;
+    {
+        auto source = Promise<T>::Create();
+        auto next = source.Then([capture](const T&) {});
+        next.Done([capture] {});
+        next.Catch([capture](const std::exception_ptr&) {});
+        capture.reset();
+        EXPECT_FALSE(watch.expired());
+    }
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(T::live, 1) << "the source's state waits in its pool";
+}
+
 TEST(PromisePoolTest, APromiseSettledFromItsOwnProgressCallbackFinishesTheWalk) {
     auto p = Promise<>::Create();
     std::vector<std::string> calls;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -117,6 +119,33 @@ TEST(StatefulEventTest, WatchersSeeTheInterfaceOnly) {
     owned.SetValue(true);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(watched.Value());
+}
+
+// Run under ThreadSanitizer too: the lists that watchers on other threads replace are the ones SetValue raises.
+TEST(StatefulEventTest, WatchersComeAndGoOnOtherThreadsWhileTheOwnerSetsTheValue) {
+    StatefulEvent<int> cell;
+    int seen = 0;
+    cell.AddOnValueChanged([&](int v) { seen = v; });
+    constexpr int kWatchers = 3;
+    constexpr int kRounds = 300;
+    std::atomic<int> finished{0};
+    std::vector<std::thread> watchers;
+    for (int t = 0; t < kWatchers; ++t) {
+        watchers.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                const auto value = cell.AddOnValueChanged([](int) {});
+                const auto delta = cell.AddOnValueChangedDelta([](int, int) {});
+                EXPECT_TRUE(cell.RemoveOnValueChanged(value));
+                EXPECT_TRUE(cell.RemoveOnValueChangedDelta(delta));
+            }
+            ++finished;
+        });
+    }
+    int sets = 0;
+    while (finished < kWatchers || sets < 100) cell.SetValue(++sets);
+    for (auto& watcher : watchers) watcher.join();
+    EXPECT_EQ(seen, sets);
+    EXPECT_EQ(cell.Value(), sets);
 }
 
 TEST(StatefulEventTest, EqualityHashAndText) {

@@ -114,6 +114,32 @@ TEST(PromiseThenTest, AThrowingOnSuccessReachesTheSettlerAndLeavesTheChainPendin
     EXPECT_PENDING(next);
 }
 
+// A cached answer kept in a member handle, cleared by the success callback of its own Then.
+TEST(PromiseThenTest, AnOnSuccessThatDropsTheSettledSourcesLastHandleLeavesThePoolClean) {
+    struct Cache {
+        IPromise<> answer = Promise<>::Resolved();
+    } cache;
+    bool succeeded = false;
+    cache.answer.Then([&] {
+        succeeded = true;
+        cache.answer = {};
+    });
+    EXPECT_TRUE(succeeded);
+
+    // Neither fresh promise carries a registration of that Then, whichever pooled states they reuse.
+    auto first = Promise<>::Create();
+    auto second = Promise<>::Create();
+    EXPECT_PENDING(first);
+    EXPECT_PENDING(second);
+    std::vector<std::string> calls;
+    first.Done([&] { calls.push_back("first done"); });
+    second.Done([&] { calls.push_back("second done"); });
+    first.Reject(Error("first"));
+    second.Resolve();
+    EXPECT_REJECTED(first);
+    EXPECT_EQ(calls, std::vector<std::string>{"second done"});
+}
+
 TEST(PromiseThenTest, ALongChainResolvesLinkByLink) {
     auto source = Promise<>::Create();
     IPromise<> last = source;

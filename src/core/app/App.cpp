@@ -18,6 +18,7 @@ struct Statics {
     Promise<> initPromise = Promise<>::Create();
     std::map<AppState, std::vector<std::function<void()>>> awaitingActions;
     std::vector<void (*)()> appResets;
+    std::uint64_t run = 0;
 };
 
 // Never destroyed: the ready promise must not go back to its pool after the pools are gone.
@@ -48,6 +49,8 @@ AppState App<void>::State() { return Shared().state; }
 IApp* App<void>::Core() { return Shared().core; }
 
 IPromise<> App<void>::InitPromise() { return Shared().initPromise; }
+
+std::uint64_t App<void>::Run() { return Shared().run; }
 
 bool App<void>::Initialized() {
     const Promise<>& ready = Shared().initPromise;
@@ -96,11 +99,17 @@ void App<void>::EndApplication() {
 App<void>::App() {
     Shared().core = this;
     Shared().state = AppState::Loading;
+    ++Shared().run;
 }
 
 App<void>::~App() {
     if (Shared().core == this) Shared().core = nullptr;
+    ++Shared().run;
 }
+
+// Every call that runs code of the modules or of their watchers (hooks, factories, promise settlements, waiting
+// actions) may end this application; after each one, `alive` says whether `this` may still be touched. The promises
+// of an application that has ended stay as they are.
 
 IPromise<> App<void>::Init(IBoot* boot, ILogger& logger, IModuleFactory& moduleFactory, bool debugMode) {
     if (initialializingStarted_) return InitPromise();
@@ -109,23 +118,26 @@ IPromise<> App<void>::Init(IBoot* boot, ILogger& logger, IModuleFactory& moduleF
     moduleFactory_ = &moduleFactory;
     debugMode_ = debugMode;
     initialializingStarted_ = true;
+    const std::weak_ptr<int> alive = alive_;
     SetState(AppState::Loading);
+    if (alive.expired()) return InitPromise();
 
-    const IPromise<IModule*> core[] = {
-        CreateModule(GetModuleLink<ITimer>()),
-        CreateModule(GetModuleLink<ISerializator>()),
-        CreateModule(GetModuleLink<IServerTime>()),
-        CreateModule(GetModuleLink<ILocalizationManager>()),
-    };
-    std::weak_ptr<int> alive = alive_;
+    std::vector<IPromise<IModule*>> core;
+    for (const ModuleInterfaceType* type :
+         {&ModuleRegistry::Interface<ITimer>(), &ModuleRegistry::Interface<ISerializator>(),
+          &ModuleRegistry::Interface<IServerTime>(), &ModuleRegistry::Interface<ILocalizationManager>()}) {
+        core.push_back(CreateModule(GetModuleLink(*type)));
+        if (alive.expired()) return InitPromise();
+    }
     Promise<>::All(core).Always([this, alive] {
         if (alive.expired()) return;
         SetState(AppState::CoreModulesInitialized);
+        if (alive.expired()) return;
         InitModules()
             .Then([this, alive] {
                 if (alive.expired()) return;
                 SetState(AppState::ModulesInitialized);
-                OnInit();
+                if (!alive.expired()) OnInit();
             })
             .Catch([this, alive](const std::exception_ptr& error) {
                 if (!alive.expired()) logger_->LogException(error);
@@ -137,8 +149,12 @@ IPromise<> App<void>::Init(IBoot* boot, ILogger& logger, IModuleFactory& moduleF
 IPromise<> App<void>::InitModules() {
     const IPromise<> ready = InitPromise();
     Promise<> producer = Shared().initPromise;
+    const std::weak_ptr<int> alive = alive_;
     std::vector<std::pair<const ModuleLink*, IPromise<IModule*>>> started;
-    for (const ModuleLink* link : moduleFactory_->GetModuleLinks()) started.emplace_back(link, CreateModule(link));
+    for (const ModuleLink* link : moduleFactory_->GetModuleLinks()) {
+        started.emplace_back(link, CreateModule(link));
+        if (alive.expired()) return ready;
+    }
     if (started.empty()) {
         producer.Resolve();
         return ready;
@@ -149,8 +165,8 @@ IPromise<> App<void>::InitModules() {
         std::vector<float> completion;
     };
     auto count = std::make_shared<Count>(Count{started.size(), std::vector<float>(started.size(), 0.0f)});
-    std::weak_ptr<int> alive = alive_;
     for (std::size_t i = 0; i < started.size(); ++i) {
+        if (alive.expired()) return ready;
         const ModuleLink* link = started[i].first;
         if (debugMode_) logger_->Log(Platform::Format("Trying to initialize {0}", TextOf(link)));
         const auto& promise = started[i].second;
@@ -184,14 +200,18 @@ IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
         return result;
     }
 
+    const std::weak_ptr<int> alive = alive_;
     const std::string implementation = NameOf(moduleLink->ImplementationType());
     const std::string interface = NameOf(moduleLink->InterfaceType());
     MadeModule made;
+    std::exception_ptr error;
     try {
         made = moduleFactory_->CreateModule(*moduleLink);
     } catch (...) {
-        logger_->LogException(std::current_exception());
+        error = std::current_exception();
     }
+    if (alive.expired()) return result;
+    if (error) logger_->LogException(error);
     if (!made) {
         logger_->Log("Cannot create module of type < b >" + implementation + "</ b > that implements < b >" +
                      interface + "</ b >.");
@@ -213,22 +233,33 @@ IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
     try {
         module->SetUp(*this);
     } catch (...) {
-        const auto error = std::current_exception();
-        logger_->LogException(error);
-        logger_->LogError(Platform::Format("Cannot resolve dependencies for module {0}", self->ToString()));
-        result.Reject(error);
-        entries_.push_back(std::move(entry));
-        modules_.push_back(module);
-        listed.promise.Reject(error);
-        return result;
+        error = std::current_exception();
     }
+    if (alive.expired()) return result;
     entries_.push_back(std::move(entry));
     modules_.push_back(module);
 
+    // A hook that throws fails the start: the module stays listed, its start never runs.
+    std::vector<const ModuleLink*> dependencies;
+    if (!error) {
+        try {
+            dependencies = module->GetDependencies();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (alive.expired()) return result;
+    }
+    if (error) {
+        logger_->LogException(error);
+        logger_->LogError(Platform::Format("Cannot resolve dependencies for module {0}", self->ToString()));
+        result.Reject(error);
+        listed.promise.Reject(error);
+        return result;
+    }
+
     creating_.push_back(module);
     std::vector<IPromise<>> waits;
-    std::weak_ptr<int> alive = alive_;
-    for (const ModuleLink* dependency : module->GetDependencies()) {
+    for (const ModuleLink* dependency : dependencies) {
         if (Entry* existing = dependency ? FindEntry(*dependency) : nullptr) {
             if (std::find(creating_.begin(), creating_.end(), existing->module) != creating_.end()) {
                 logger_->LogError("Circular dependency detected: " + NameOf(dependency->ImplementationType()) +
@@ -239,9 +270,9 @@ IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
             auto wait = Promise<>::Create();
             waits.push_back(wait);
             existing->promise.Done([wait] { wait.Resolve(); });
-            existing->promise.Catch([this, alive, wait, dependency, self](const std::exception_ptr& error) {
+            existing->promise.Catch([this, alive, wait, dependency, self](const std::exception_ptr& failure) {
                 if (!alive.expired()) {
-                    logger_->LogException(error);
+                    logger_->LogException(failure);
                     logger_->LogError(Platform::Format("Cannot resolve dependency {0} for module {1}",
                                                        dependency->ToString(), self->ToString()));
                 }
@@ -256,9 +287,9 @@ IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
         }
         auto wait = Promise<>::Create();
         waits.push_back(wait);
-        auto onFailure = [this, alive, wait, dependency, self](const std::exception_ptr& error) {
+        auto onFailure = [this, alive, wait, dependency, self](const std::exception_ptr& failure) {
             if (!alive.expired()) {
-                logger_->LogException(error);
+                logger_->LogException(failure);
                 logger_->LogError(Platform::Format("Cannot resolve dependency {0} for module {1}",
                                                    dependency->ToString(), self->ToString()));
             }
@@ -269,12 +300,13 @@ IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
                 if (alive.expired()) return;
                 created->Init()
                     .Then([wait] { wait.Resolve(); })
-                    .Catch([this, alive, wait](const std::exception_ptr& error) {
-                        if (!alive.expired()) logger_->LogException(error);
+                    .Catch([this, alive, wait](const std::exception_ptr& failure) {
+                        if (!alive.expired()) logger_->LogException(failure);
                         wait.Resolve();
                     });
             })
             .Catch(onFailure);
+        if (alive.expired()) return result;
     }
     creating_.pop_back();
 
@@ -285,11 +317,12 @@ IPromise<IModule*> App<void>::CreateModule(const ModuleLink* moduleLink) {
 }
 
 void App<void>::StartModule(IModule* module, const ModuleLink& moduleLink, Promise<> entry, Promise<IModule*> result) {
-    std::weak_ptr<int> alive = alive_;
+    const std::weak_ptr<int> alive = alive_;
     auto fail = [this, alive, entry, result, link = &moduleLink](const std::exception_ptr& error) {
         if (alive.expired()) return;
         logger_->LogException(error);
         entry.Reject(error);
+        if (alive.expired()) return;
         logger_->LogError(Platform::Format("Cannot resolve dependencies for module {0}", link->ToString()));
         result.Reject(error);
     };
@@ -300,12 +333,16 @@ void App<void>::StartModule(IModule* module, const ModuleLink& moduleLink, Promi
         fail(std::current_exception());
         return;
     }
+    if (alive.expired()) return;
     started.Done([this, alive, module, entry, result, link = &moduleLink] {
         if (alive.expired()) return;
         result.ReportProgress(1);
+        if (alive.expired()) return;
         result.Resolve(module);
+        if (alive.expired()) return;
         entry.Resolve();
-        if (debugMode_) logger_->Log(Platform::Format("{0} initialized", ModuleName(module, *link)));
+        if (!alive.expired() && debugMode_)
+            logger_->Log(Platform::Format("{0} initialized", ModuleName(module, *link)));
     });
     started.Catch(fail);
 }

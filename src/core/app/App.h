@@ -23,6 +23,7 @@
 // Process-wide values (State, Core, InitPromise, the waiting actions) live in App<>; ResetStatics forgets them
 // and every application, for tests. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -66,6 +67,9 @@ public:
     // The ready promise of the current (or the next) application.
     static IPromise<> InitPromise();
     static bool Initialized();
+    // Changes whenever an application is made and when it ends, so that what was found in one run is not taken for
+    // the next.
+    static std::uint64_t Run();
     // Runs the action at once when State has reached `state`, else when SetState sets exactly that state.
     static void WaitForState(AppState state, std::function<void()> action);
     // Sets State, then runs the actions waiting for it in order, each guarded (an exception goes to the engine
@@ -191,9 +195,11 @@ private:
 
 template <class T>
 T* ModuleLink::GetModule() const {
-    if (!module_) {
+    const std::uint64_t run = App<>::Run();
+    if (!module_ || moduleRun_ != run) {
         IApp* core = App<>::Core();
         module_ = core ? core->FindModule(*this) : nullptr;
+        moduleRun_ = run;
     }
     return dynamic_cast<T*>(module_);
 }

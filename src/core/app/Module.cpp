@@ -78,8 +78,8 @@ void BehaviourModule::Unload() { Platform::Object::Destroy(gameObject()); }
 
 void CompositeModule::OnSetUp(IApp& app) {
     subModules_ = gameObject()->GetComponentsInChildren<IModule>();
-    IModule* self = gameObject()->GetComponent<IModule>();
-    std::erase(subModules_, self);
+    // Itself, wherever it stands among its object's modules; a module before it on the object is a sub-module.
+    std::erase(subModules_, static_cast<IModule*>(this));
     for (IModule* subModule : subModules_) subModule->SetUp(app);
 }
 

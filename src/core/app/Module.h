@@ -107,8 +107,8 @@ protected:
     BehaviourModule(const BehaviourModule& other) : Platform::Behaviour(other), ModuleBase(other) {}
 };
 
-// A behaviour module made of the module components on its object and its active child objects. They are set up
-// with it and started one after another; one that fails is skipped, and the composite's start never fails.
+// A behaviour module made of the other module components on its object and those of its active child objects. They
+// are set up with it and started one after another; one that fails is skipped, and the composite's start never fails.
 class CompositeModule : public BehaviourModule {
 public:
     const std::vector<IModule*>& SubModules() const { return subModules_; }

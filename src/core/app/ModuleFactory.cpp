@@ -35,6 +35,11 @@ MadeModule Construct(const ModuleClassType& type, const ModuleConfigLink& config
 }
 
 MadeModule AddToNewObject(const ModuleClassType& type, const ModuleConfigLink& configLink, bool configurable) {
+    if (!type.addComponent) {
+        Platform::Debug::LogException(Platform::MakeError<Platform::InvalidOperationException>(
+            "Cannot add a component of the abstract class " + type.name));
+        return {};
+    }
     Platform::GameObject* object = Platform::GameObject::Create(type.name);
     Platform::Object::DontDestroyOnLoad(object);
     IModule* module = type.addComponent(*object);

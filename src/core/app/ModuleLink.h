@@ -12,6 +12,7 @@
 //
 // Class names are the registry's full names (ModuleRegistry.h).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,7 +81,7 @@ public:
     // A copy of the template when it loads and carries the interface, else the runtime factory's module.
     MadeModule CreateModule(const ModuleInterfaceType* interface) const;
     MadeModule CreateModule() const { return CreateModule(InterfaceType()); }
-    // The application's module for this link, kept after the first find.
+    // The application's module for this link, kept after the first find for the rest of the application's run.
     template <class T>
     T* GetModule() const;
 
@@ -99,6 +100,8 @@ private:
     };
     mutable Resolved implementation_, interface_;
     mutable IModule* module_ = nullptr;
+    // The application run (App<>::Run) that module_ was found in.
+    mutable std::uint64_t moduleRun_ = 0;
 };
 BOOST_DESCRIBE_STRUCT(ModuleLink, (), (implementationType, interfaceType, behaviourLink, configLink))
 

@@ -76,7 +76,7 @@ struct ModuleClassType {
     bool defaultModule = false;
     bool disallowCustomModuleBehaviours = false;
 
-    // Null where the class cannot be made that way.
+    // Null where the class cannot be made that way (all three for an abstract class).
     std::unique_ptr<IModule> (*construct)() = nullptr;
     std::unique_ptr<IModule> (*constructWithConfig)(const ModuleConfigLink& config) = nullptr;
     IModule* (*addComponent)(Platform::GameObject& object) = nullptr;

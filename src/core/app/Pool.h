@@ -137,6 +137,11 @@ private:
     std::vector<std::unique_ptr<IPooled>> owned_;
 };
 
+namespace detail {
+// The error line of a Return that is ignored.
+void LogPooledItemReturnedTwice();
+}  // namespace detail
+
 // A pool of items of one IPooled type P, with an event on each return.
 template <class P>
 class SimplePool : public IPool {
@@ -171,7 +176,7 @@ public:
     void Return(IPooled* item) override {
         P* pooled = dynamic_cast<P*>(item);
         if (!free_.insert(pooled).second) {
-            LogReturnedTwice();
+            detail::LogPooledItemReturnedTwice();
             return;
         }
         instances_.push_back(pooled);
@@ -186,8 +191,6 @@ public:
     }
 
 private:
-    static void LogReturnedTwice();
-
     std::vector<P*> instances_;
     std::unordered_set<P*> free_;
     Factory instanceHadnler_;
@@ -209,11 +212,13 @@ public:
         P* item = instanceHadnler_();
         item->gameObject()->SetActive(false);
         instances_.push_back(item);
+        free_.insert(item);
     }
     P* Take() {
         if (instances_.empty()) AddInstanceToPool();
         P* item = instances_.back();
         instances_.pop_back();
+        free_.erase(item);
         item->gameObject()->SetActive(true);
         activeObjects_.push_back(item);
         return item;
@@ -224,6 +229,10 @@ public:
     }
     // Its object stays on.
     void Return(P* item) {
+        if (!free_.insert(item).second) {
+            detail::LogPooledItemReturnedTwice();
+            return;
+        }
         instances_.push_back(item);
         std::erase(activeObjects_, item);
     }
@@ -239,6 +248,7 @@ public:
         for (P* item : activeObjects_) {
             item->gameObject()->SetActive(false);
             instances_.push_back(item);
+            free_.insert(item);
         }
         activeObjects_.clear();
     }
@@ -255,17 +265,9 @@ public:
 
 private:
     std::vector<P*> instances_;
+    std::unordered_set<P*> free_;
     Factory instanceHadnler_;
     std::vector<P*> activeObjects_;
 };
-
-namespace detail {
-void LogPooledItemReturnedTwice();
-}
-
-template <class P>
-void SimplePool<P>::LogReturnedTwice() {
-    detail::LogPooledItemReturnedTwice();
-}
 
 }  // namespace OrvaneFramework

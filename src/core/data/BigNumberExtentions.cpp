@@ -153,10 +153,11 @@ BigInteger BigNumberExtentions::DivideByFloat(const BigInteger& value, float div
 BigInteger BigNumberExtentions::BigNumberPow(float number, std::int64_t power) {
     if (power < 0) throw Platform::ArgumentOutOfRangeException("power must not be negative.");
     if (power == 0) return 1;
-    constexpr std::int64_t kFloatSteps = 1000;
+    // Float steps while the running value stays at or below this, then big-integer steps.
+    constexpr float kFloatLimit = 1000;
     float result = 1;
     std::int64_t reached = 0;
-    while (reached < power && reached < kFloatSteps) {
+    while (reached < power && result <= kFloatLimit) {
         result *= number;
         ++reached;
     }

@@ -31,6 +31,10 @@ ChannelImportance ToDeviceImportance(NotificationImportance importance) {
 
 Platform::Device::INotificationService& Service() { return Platform::Device::Notifications::Service(); }
 
+// The last second that is a date (the end of the year 9999).
+constexpr std::int64_t kLastUnixSecond =
+    (Platform::DateTime::MaxTicks - Platform::DateTime::UnixEpochTicks) / Platform::TimeSpan::TicksPerSecond;
+
 // The platform's default date-and-time text of the device-local time.
 std::string LocalTimeText(std::int64_t unixSeconds) {
     return Platform::DateTime::FromUnixSeconds(unixSeconds).ToLocalTime().ToString();
@@ -139,7 +143,14 @@ IPromise<> AndroidNotificationsManager::GetInitPromise() {
 std::optional<std::int64_t> AndroidNotificationsManager::CanSchedule(std::int64_t secondsDelay) {
     if (!Enabled()) return std::nullopt;
     const std::int64_t delay = std::max<std::int64_t>(secondsDelay, Config().MinSecondsUntilFirstNotification());
-    return Platform::DeviceClock::UnixSeconds() + delay;
+    const std::int64_t now = Platform::DeviceClock::UnixSeconds();
+    if (delay > kLastUnixSecond - now) {
+        Platform::Debug::LogError(
+            Platform::Format("Notification delay of {0} seconds goes past the last date; it is scheduled for {1}",
+                             delay, LocalTimeText(kLastUnixSecond)));
+        return kLastUnixSecond;
+    }
+    return now + delay;
 }
 
 void AndroidNotificationsManager::Schedule(const ILink& notificationLink, std::int64_t secondsDelay,

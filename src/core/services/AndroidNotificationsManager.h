@@ -49,7 +49,8 @@ public:
     using DependsOnModules = ModuleList<ILocalizationManager, ISerializator>;
     using Configurable = NotificationsConfig;
 
-    explicit AndroidNotificationsManager(ModuleConfigLink config = {});
+    // Only from its configuration: a slot without one is a module that cannot be made.
+    explicit AndroidNotificationsManager(ModuleConfigLink config);
 
     void Schedule(const ILink& notificationLink, std::int64_t secondsDelay, std::string_view extraId = {}) override;
     void ScheduleDefault(std::string_view titleKey, std::string_view messageKey, std::int64_t secondsDelay,
@@ -67,7 +68,7 @@ private:
     ILocalizationManager& Local() const;
     NotificationsCache& Cache();
     void StoreCache();
-    // The fire time in unix seconds, or nothing when scheduling is off.
+    // The fire time in unix seconds, at the latest the last second of the date range; nothing when scheduling is off.
     std::optional<std::int64_t> CanSchedule(std::int64_t secondsDelay);
     void SendNotification(const std::string& id, Platform::Device::Notification notification);
     void CancelCached(const std::string& id);

@@ -11,6 +11,8 @@ namespace OrvaneFramework {
 // key. Its error lines go straight to the engine log.
 class JsonSerializator : public Module, public virtual ISerializator {
 public:
+    static constexpr bool DefaultModule = true;
+
     using ISerializator::Delete;
     using ISerializator::Deserialize;
     using ISerializator::Exists;

@@ -114,6 +114,7 @@ void LocalizationManager::ParseGoogleSheet(std::span<const std::string_view> row
 }
 
 void LocalizationManager::ParseLocal() {
+    bool cached = false;
     if (!Platform::Application::isEditor()) {
         const std::filesystem::path cache = CachePath();
         std::error_code missing;
@@ -121,16 +122,17 @@ void LocalizationManager::ParseLocal() {
             if (const auto text = ReadFile(cache)) {
                 const auto lines = LocalizationTable::SplitLines(*text);
                 ParseGoogleSheet(lines);
-                // A damaged or cut cached file must not hide the built-in texts.
-                if (LocalizationTable::IsUsable(lines, Separator())) return;
+                cached = LocalizationTable::IsUsable(lines, Separator());
             }
         }
     }
+    // Read after the cached table, so that its texts win: the built-in one only fills the keys and languages that
+    // the cache lacks (a published table may hold a few keys only, and a damaged cache none).
     if (const auto* resource = Platform::Resources::Load<Platform::TextAsset>(fileName)) {
         ParseGoogleSheet(LocalizationTable::SplitRows(resource->text()));
         return;
     }
-    LogError("Cannot parse file from resources! Should be inside Resources/localization.csv");
+    if (!cached) LogError("Cannot parse file from resources! Should be inside Resources/localization.csv");
 }
 
 void LocalizationManager::DownloadSheet() {

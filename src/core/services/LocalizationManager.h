@@ -1,11 +1,12 @@
 #pragma once
 
-// The localization module. At its start it reads the local table (the cached download, "localization.csv" in the
-// data folder, else, or when that file is no usable table, the built-in resource "localization"), chooses the language
-// (English only when configured so, else the stored choice, else the device's language, which is then stored), and is
-// done; then it fetches the published table once, if the configuration names one. A download that is a usable table (a
-// header naming a language, a key row) replaces the cached file, written beside it and renamed over it, and adds its
-// keys and languages at once; its changed texts show from the next start, when the cached file is read first.
+// The localization module. At its start it reads the local tables (the cached download, "localization.csv" in the
+// data folder, then the built-in resource "localization", which only adds the keys and languages the cache lacks),
+// chooses the language (English only when configured so, else the stored choice, else the device's language, which is
+// then stored), and is done; then it fetches the published table once, if the configuration names one. A download that
+// is a usable table (a header naming a language, a key row) replaces the cached file, written beside it and renamed
+// over it, and adds its keys and languages at once; its changed texts show from the next start, when the cached file
+// is read first.
 //
 // Its warnings and errors go to the engine log only with the configuration's enableDebugLog; each distinct
 // warning is issued once per run.
@@ -36,13 +37,15 @@ class LocalizationManager : public Module, public virtual ILocalizationManager {
 public:
     using DependsOnModules = ModuleList<INetworkManager, ISerializator>;
     using Configurable = LocalizationConfig;
+    static constexpr bool DefaultModule = true;
 
     // The built-in table's resource path.
     static constexpr std::string_view fileName = "localization";
     // The cached table's file name in the data folder.
     static constexpr std::string_view kCacheFileName = "localization.csv";
 
-    explicit LocalizationManager(ModuleConfigLink config = {});
+    // Only from its configuration: a slot without one is a module that cannot be made.
+    explicit LocalizationManager(ModuleConfigLink config);
 
     using ILocalizationManager::GetText;
     std::vector<LanguageId> GetAvailableLanguages() override;

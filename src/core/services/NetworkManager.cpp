@@ -24,15 +24,10 @@ std::exception_ptr Error(std::string_view message) {
     return Platform::MakeError<Platform::Exception>(std::string(message));
 }
 
-Platform::Texture2D* MakeTexture(const Platform::Net::Image& picture) {
-    Platform::Render::Image image(picture.width, picture.height);
-    auto& pixels = image.pixels();
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint8_t* rgba = &picture.rgba[i * 4];
-        pixels[i] = Platform::Color32(rgba[0], rgba[1], rgba[2], rgba[3]);
-    }
-    Platform::Texture2D* texture = Platform::Texture2D::Create(picture.width, picture.height);
-    texture->texture()->SetImage(std::move(image));
+// The picture's pixels become the texture's without a copy: the texture is made empty, then takes them.
+Platform::Texture2D* MakeTexture(Platform::Net::Image picture) {
+    Platform::Texture2D* texture = Platform::Texture2D::Create(0, 0);
+    texture->texture()->SetImage(Platform::Render::Image(picture.width, picture.height, std::move(picture.pixels)));
     return texture;
 }
 
@@ -60,23 +55,22 @@ IPromise<Platform::Texture2D*> NetworkManager::DownloadImage(std::string_view ur
         return Promise<Platform::Texture2D*>::Resolved(cached->second.get());
     }
     auto promise = Promise<Platform::Texture2D*>::Create();
-    Platform::Net::Http::Send(
-        Platform::Net::Request::Texture(std::string(url)),
-        [this, promise, alive = std::weak_ptr<int>(alive_)](const Platform::Net::WebRequest& done) {
-            if (alive.expired()) return;
-            if (Failed(done)) {
-                promise.Reject(Error(done.error()));
-                return;
-            }
-            if (!done.texture()) {
-                promise.Reject(Error(kEmptyResponse));
-                return;
-            }
-            Platform::Texture2D* texture = MakeTexture(*done.texture());
-            auto& kept = downloadedTextures_[done.url()];
-            if (!kept) kept = texture;
-            promise.Resolve(texture);
-        });
+    auto arrived = [this, promise, alive = std::weak_ptr<int>(alive_)](Platform::Net::WebRequest& done) {
+        if (alive.expired()) return;
+        if (Failed(done)) {
+            promise.Reject(Error(done.error()));
+            return;
+        }
+        if (!done.texture()) {
+            promise.Reject(Error(kEmptyResponse));
+            return;
+        }
+        Platform::Texture2D* texture = MakeTexture(*done.TakeTexture());
+        auto& kept = downloadedTextures_[done.url()];
+        if (!kept) kept = texture;
+        promise.Resolve(texture);
+    };
+    Platform::Net::Http::Send(Platform::Net::Request::Texture(std::string(url)), std::move(arrived));
     return promise;
 }
 

@@ -20,9 +20,14 @@ class WebRequest;
 namespace OrvaneFramework {
 
 // Web requests through the process's HTTP client (platform/net). Completions that arrive once the module is gone
-// settle nothing. Downloaded textures are kept by exact address for the module's life, with no limit.
+// settle nothing. A transfer that receives nothing for 30 s fails as "Request timeout". Pictures are icons and
+// avatars: one above 2048 x 2048 pixels is no picture ("Empty response"). Downloaded textures are kept by exact
+// address for the module's life, with no limit.
 class NetworkManager : public BehaviourModule, public virtual INetworkManager {
 public:
+    static constexpr bool DefaultModule = true;
+    static constexpr bool DisallowCustomModuleBehaviours = true;
+
     NetworkManager() = default;
     // A copy starts with an empty texture cache.
     NetworkManager(const NetworkManager& other) : BehaviourModule(other) {}

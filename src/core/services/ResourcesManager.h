@@ -11,6 +11,8 @@ namespace OrvaneFramework {
 // The resources of the app, straight from the engine's resource loading.
 class ResourcesManager : public Module, public virtual IResourcesManager {
 public:
+    static constexpr bool DefaultModule = true;
+
     using IResourcesManager::Load;
     using IResourcesManager::LoadAll;
 

@@ -12,6 +12,9 @@ namespace OrvaneFramework {
 // started, and only when the second has changed.
 class ServerTimeManager : public BehaviourModule, public virtual IServerTime {
 public:
+    static constexpr bool DefaultModule = true;
+    static constexpr bool DisallowCustomModuleBehaviours = true;
+
     ServerTimeManager() = default;
     // A copy starts with its own clock at 0.
     ServerTimeManager(const ServerTimeManager& other) : BehaviourModule(other) {}

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -31,8 +32,9 @@ template <class Signature>
 class Event;
 
 // A multicast delegate. It starts empty and raising it with no handler does nothing. Handlers run in the order
-// they were added; raising walks a snapshot, so a handler may add or remove handlers. Adding and removing are
-// safe from any thread. An exception from a handler propagates and the later handlers do not run.
+// they were added; raising walks a snapshot, so a handler may add or remove handlers. Adding, removing and raising
+// are safe from any thread: the list is replaced whole, and the snapshot is taken under the same lock (the lock is
+// never held while a handler runs). An exception from a handler propagates and the later handlers do not run.
 template <class... Args>
 class Event<void(Args...)> {
 public:
@@ -83,21 +85,18 @@ public:
     bool operator-=(EventToken token) { return Remove(token); }
 
     void Invoke(Args... args) const {
-        const auto snapshot = list_.load();
+        const auto snapshot = Snapshot();
         if (!snapshot) return;
         for (const auto& entry : *snapshot) entry.handler(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
     std::size_t Count() const {
-        const auto snapshot = list_.load();
+        const auto snapshot = Snapshot();
         return snapshot ? snapshot->size() : 0;
     }
     bool Empty() const { return Count() == 0; }
-    void Clear() {
-        std::lock_guard lock(writeMutex_);
-        list_.store(nullptr);
-    }
+    void Clear() { Replace(nullptr); }
 
 private:
     struct Key {
@@ -146,13 +145,29 @@ private:
         return removed;
     }
 
+    std::shared_ptr<const List> Snapshot() const {
+        std::lock_guard lock(mutex_);
+        return list_;
+    }
+
     template <class F>
     void Modify(F change) {
-        std::lock_guard lock(writeMutex_);
-        const auto current = list_.load();
-        auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-        change(*next);
-        list_.store(next->empty() ? nullptr : std::shared_ptr<const List>(std::move(next)));
+        std::shared_ptr<const List> old;
+        {
+            std::lock_guard lock(mutex_);
+            auto next = list_ ? std::make_shared<List>(*list_) : std::make_shared<List>();
+            change(*next);
+            old = std::exchange(list_, next->empty() ? nullptr : std::shared_ptr<const List>(std::move(next)));
+        }
+        // The old handlers end here, unlocked: what they captured may itself add or remove handlers.
+    }
+
+    void Replace(std::shared_ptr<const List> list) {
+        std::shared_ptr<const List> old;
+        {
+            std::lock_guard lock(mutex_);
+            old = std::exchange(list_, std::move(list));
+        }
     }
 
     static std::uint64_t NextId() {
@@ -160,8 +175,9 @@ private:
         return ++counter;
     }
 
-    std::atomic<std::shared_ptr<const List>> list_;
-    std::mutex writeMutex_;
+    // Null when empty. Only swapped under mutex_; a list once stored is never changed.
+    std::shared_ptr<const List> list_;
+    mutable std::mutex mutex_;
 };
 
 }  // namespace Platform

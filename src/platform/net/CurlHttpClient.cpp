@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -140,6 +141,8 @@ private:
         Completion onComplete;
     };
 
+    using Clock = std::chrono::steady_clock;
+
     // Worker thread only, but for the request's atomics.
     struct Transfer {
         Pending pending;
@@ -148,6 +151,13 @@ private:
         std::vector<std::uint8_t> body;
         std::uint64_t maxBytes = 0;
         bool tooLarge = false;
+        // When something last arrived (or the transfer began); the stall limit counts from there.
+        Clock::time_point lastReceived = Clock::now();
+
+        bool Stalled(Clock::time_point now) const {
+            const auto limit = pending.request->request().stallTimeout;
+            return limit.count() > 0 && now - lastReceived >= limit;
+        }
 
         ~Transfer() {
             if (easy != nullptr) curl_easy_cleanup(easy);
@@ -169,7 +179,13 @@ private:
             return 0;
         }
         RequestControl::SetReceived(*transfer.pending.request, transfer.body.size());
+        transfer.lastReceived = Clock::now();
         return bytes;
+    }
+
+    static size_t OnHeader(char*, size_t size, size_t count, void* user) {
+        static_cast<Transfer*>(user)->lastReceived = Clock::now();
+        return size * count;
     }
 
     static int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t) {
@@ -212,10 +228,33 @@ private:
                 curl_multi_remove_handle(multi_, transfer->easy);
                 Finish(*transfer, result);
             }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(multi_, nullptr, 0, EndStalled(), nullptr);
         }
         for (auto& transfer : active_) curl_multi_remove_handle(multi_, transfer->easy);
         active_.clear();
+    }
+
+    // Ends the transfers that received nothing for their stall limit; answers how long the next poll may wait, so
+    // that the next one to stall is seen in time.
+    int EndStalled() {
+        const auto now = Clock::now();
+        auto wait = std::chrono::milliseconds(1000);
+        for (auto it = active_.begin(); it != active_.end();) {
+            Transfer& transfer = **it;
+            if (transfer.Stalled(now)) {
+                auto stalled = std::move(*it);
+                it = active_.erase(it);
+                curl_multi_remove_handle(multi_, stalled->easy);
+                Finish(*stalled, CURLE_OPERATION_TIMEDOUT);
+                continue;
+            }
+            if (const auto limit = transfer.pending.request->request().stallTimeout; limit.count() > 0) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(transfer.lastReceived + limit - now);
+                wait = std::min(wait, left);
+            }
+            ++it;
+        }
+        return static_cast<int>(std::max<std::int64_t>(1, wait.count()));
     }
 
     void Begin(Pending pending) {
@@ -256,6 +295,8 @@ private:
         if (transfer->headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::OnWrite);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Worker::OnProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());

@@ -32,6 +32,9 @@ struct Request {
     // Zero: none. Otherwise the whole request, connection included, fails as the network error "Request timeout"
     // when it runs longer.
     std::chrono::milliseconds timeout{0};
+    // A request that receives nothing (no header, no body byte) for this long, connecting included, fails as the
+    // network error "Request timeout": a server that stops sending ends the request. Zero: never.
+    std::chrono::milliseconds stallTimeout{30'000};
     // Sent as "name: value"; a name or value that holds CR or LF is refused when the request is sent.
     std::vector<std::pair<std::string, std::string>> headers;
     // Decode the body as a PNG or JPEG picture (on the worker), for texture().
@@ -73,6 +76,8 @@ public:
     std::string_view text() const noexcept;
     // Texture requests that got a picture.
     const std::optional<Image>& texture() const noexcept { return response_.texture; }
+    // Moves the picture out, for a completion that keeps it: texture() is empty afterwards.
+    std::optional<Image> TakeTexture() noexcept { return std::exchange(response_.texture, std::nullopt); }
 
     // Main thread. Stops a request that is not done: it completes as the network error "Request aborted", on a
     // later Drain. Does nothing once the request is done or already aborted.
@@ -115,7 +120,8 @@ private:
     Response response_;
 };
 
-using Completion = std::function<void(const WebRequest&)>;
+// Runs on the main thread with the request done; it may take the response's picture.
+using Completion = std::function<void(WebRequest&)>;
 
 // The client behind web requests.
 class IHttpClient {

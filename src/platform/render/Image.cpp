@@ -18,6 +18,8 @@
 #pragma GCC diagnostic pop
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace Platform::Render {
 
@@ -28,6 +30,17 @@ Image::Image(int width, int height, Color32 fill) {
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+}
+
+Image::Image(int width, int height, std::vector<Color32> pixels) {
+    if (width < 0 || height < 0) throw ArgumentOutOfRangeException("image size must not be negative");
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        throw ArgumentException("an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                                " takes as many pixels, not " + std::to_string(pixels.size()));
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
 }
 
 std::size_t Image::IndexOf(int x, int y) const {

@@ -23,6 +23,8 @@ class Image {
 public:
     Image() = default;
     Image(int width, int height, Color32 fill = {});
+    // Takes width * height pixels, top row first; ArgumentException for another count.
+    Image(int width, int height, std::vector<Color32> pixels);
 
     int width() const { return width_; }
     int height() const { return height_; }

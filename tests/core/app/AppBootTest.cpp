@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 
 namespace AppTesting {
 
@@ -131,6 +132,21 @@ TEST_F(AppBootTest, BootUpMakesOneKeptBootObjectAndResolvesOnceTheApplicationIsR
     EXPECT_EQ(Platform::GameObject::Find("TestBoot"), boot->gameObject());
     EXPECT_EQ(Platform::Object::FindObjectsOfType<TestBoot>().size(), 1u);
     Platform::SceneManager::Unregister("Other");
+}
+
+TEST_F(AppBootTest, TheReadyEventMayRestartTheApplicationAtOnce) {
+    TestBoot* boot = BootPending();
+    IPromise<> restarted;
+    bool asked = false;
+    boot->OnInitialized().Add([&] {
+        if (std::exchange(asked, true)) return;
+        restarted = boot->Restart();
+    });
+    start.Resolve();
+    ASSERT_TRUE(restarted);
+    EXPECT_RESOLVED(restarted);
+    EXPECT_TRUE(App<>::Initialized());
+    EXPECT_EQ(Journal("start "), (Strings{"First", "First"}));
 }
 
 TEST_F(AppBootTest, BootUpResolvesWhenTheApplicationIsReadyWithinTheBootItself) {

@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, AppFailedStartTest,
                          ::testing::Values(FailedStart{"Rejected", &Script::failStart, "failed First", false},
                                            FailedStart{"ThrownByStart", &Script::throwInStart, "start of First", false},
                                            FailedStart{"ThrownBySetUp", &Script::throwInSetUp, "setup of First", false},
+                                           FailedStart{"ThrownByGetDependencies", &Script::throwInGetDependencies,
+                                                       "dependencies of First", false},
                                            FailedStart{"ThrownByOnInit", &Script::throwInOnInit, "init of First",
                                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -195,6 +197,42 @@ TEST_F(AppTest, ReadyHandlersRunInTheOrderTheyWereRegistered) {
     EXPECT_EQ(order.back(), "late action");
 }
 
+// What becomes ready may be ended at once, from the ready promise's handlers or an action waiting for the state, while
+// the start that made it ready is still being reported.
+TEST_F(AppTest, TheApplicationMayBeUnloadedOrRestartedWhileItBecomesReady) {
+    struct Case {
+        const char* name;
+        bool restart;
+        bool fromWaitingAction;
+    };
+    for (const Case& c : {Case{"ready handler unloads", false, false}, Case{"ready handler restarts", true, false},
+                          Case{"waiting action unloads", false, true}}) {
+        SCOPED_TRACE(c.name);
+        App<>::ResetStatics();
+        Script::Get() = {};
+        auto start = Promise<>::Create();
+        Script::Get().pendingStarts["First"] = start;
+        TestFactory modules;
+        modules.Add<First, IFirst>();
+        int ended = 0;
+        auto end = [&, restart = c.restart] {
+            TestApp::Unload();
+            if (restart) TestApp::Create(nullptr, logger, modules, true);
+            ++ended;
+        };
+        if (c.fromWaitingAction) {
+            App<>::WaitForState(AppState::ModulesInitialized, end);
+        } else {
+            App<>::InitPromise().Done(end);
+        }
+        TestApp::Create(nullptr, logger, modules, true);
+        start.Resolve();
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(App<>::Core() != nullptr, c.restart);
+        EXPECT_EQ(App<>::Initialized(), c.restart);
+    }
+}
+
 TEST_F(AppTest, WithoutLinksTheApplicationIsReadyDuringCreate) {
     const auto ready = Create();
     EXPECT_RESOLVED(ready);
@@ -243,6 +281,19 @@ TEST_F(AppTest, CachedGettersReportAMissingModuleUntilOneIsCreated) {
     EXPECT_NE(found, nullptr);
     EXPECT_EQ(cache, found);
     EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST_F(AppTest, ALinkFindsTheModuleOfTheCurrentRunOnly) {
+    factory.Add<First, IFirst>();
+    Create();
+    const ModuleLink& link = *factory.GetModuleLinks()[0];
+    IFirst* first = link.GetModule<IFirst>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, TestApp::Main().GetModule<IFirst>());
+    TestApp::Unload();
+    EXPECT_EQ(link.GetModule<IFirst>(), nullptr);
+    Create();
+    EXPECT_EQ(link.GetModule<IFirst>(), TestApp::Main().GetModule<IFirst>());
 }
 
 TEST_F(AppTest, CreatingFromAMissingLinkIsRejected) {

@@ -41,7 +41,7 @@ using TestFactory = TestSupport::ListModuleFactory;
 struct Script {
     std::vector<std::string> journal;
     std::map<std::string, Promise<>> pendingStarts;
-    std::set<std::string> failStart, throwInStart, throwInSetUp, throwInOnInit;
+    std::set<std::string> failStart, throwInStart, throwInSetUp, throwInOnInit, throwInGetDependencies;
     // Runs in every scripted module's OnSetUp, with the class name.
     std::function<void(const std::string&)> onSetUp;
 
@@ -65,6 +65,12 @@ protected:
         script.journal.push_back("setup " + Name());
         if (script.onSetUp) script.onSetUp(Name());
         if (script.throwInSetUp.contains(Name())) throw Platform::InvalidOperationException("setup of " + Name());
+    }
+    std::vector<const ModuleLink*> GetDependencies() override {
+        if (Script::Get().throwInGetDependencies.contains(Name())) {
+            throw Platform::InvalidOperationException("dependencies of " + Name());
+        }
+        return Module::GetDependencies();
     }
     IPromise<> GetInitPromise() override {
         auto& script = Script::Get();

@@ -51,6 +51,17 @@ TEST_F(AppTest, ACompositeStartsItsPartsInTurnSkipsAFailedOneAndStillStarts) {
     EXPECT_EQ(journal(), (Strings{"start one", "initialized one", "start two", "start three", "initialized three"}));
 }
 
+TEST_F(AppTest, ACompositeAfterAnotherModuleOfItsObjectTakesThatOneAsAPartAndNotItself) {
+    Create();
+    auto* root = Platform::GameObject::Create("Assembly");
+    auto* first = root->AddComponent<Part>();
+    auto* composite = root->AddComponent<Assembly>();
+    composite->SetUp(TestApp::Main());
+    EXPECT_EQ(composite->SubModules(), std::vector<IModule*>{first});
+    EXPECT_RESOLVED(composite->Init());
+    EXPECT_EQ(journal(), (Strings{"start Assembly", "initialized Assembly"}));
+}
+
 class Chatty : public Module {
 public:
     Chatty(bool enableDebugLog, ModuleConfigLink config) : Module(std::move(config)), enableDebugLog_(enableDebugLog) {}

@@ -38,6 +38,15 @@ public:
     explicit Tuned(ModuleConfigLink config) : Module(std::move(config)) {}
 };
 
+class IPartial : public virtual IModule {};
+
+// Leaves an operation to subclasses, so it cannot be made.
+class PartialBehaviour : public BehaviourModule, public virtual IPartial {
+protected:
+    virtual void Finish() = 0;
+};
+
+TOWER_MODULE(PartialBehaviour, IPartial)
 TOWER_MODULE(PlainSounder, ISounder)
 TOWER_MODULE(Sounder, ISounder)
 TOWER_MODULE(QuietSounder, ISounder)
@@ -161,6 +170,21 @@ TEST_F(ModuleLinkTest, AConfigurablePlainClassIsBuiltFromItsConfigurationAndFail
     EXPECT_EQ(log().Messages(Platform::LogType::Error),
               std::vector<std::string>{
                   "Cannot find any implementation of type <b>Interface: ITuned, Implementation: Tuned</b>!"});
+}
+
+TEST_F(ModuleLinkTest, AnAbstractBehaviourClassMakesNothingAndSaysWhy) {
+    TwoSlotManifest manifest;
+    const ModuleLink named = ModuleLink::Create<IPartial>(ModuleRegistry::Class<PartialBehaviour>());
+    EXPECT_FALSE(manifest.CreateModule(named));
+    EXPECT_FALSE(RuntimeModuleFactory().CreateModule(ModuleLink{ModuleRegistry::Interface<IPartial>()}));
+    const std::string why = "InvalidOperationException: Cannot add a component of the abstract class PartialBehaviour";
+    EXPECT_EQ(log().Count(Platform::LogType::Exception), 3u);
+    EXPECT_TRUE(log().Contains(Platform::LogType::Exception, why));
+    EXPECT_EQ(
+        log().Messages(Platform::LogType::Error),
+        std::vector<std::string>{
+            "Cannot find any implementation of type <b>Interface: IPartial, Implementation: PartialBehaviour</b>!"});
+    EXPECT_EQ(Platform::GameObject::Find("PartialBehaviour"), nullptr);
 }
 
 TEST_F(ModuleLinkTest, TheManifestListsOnlySlotsWhoseClassResolves) {

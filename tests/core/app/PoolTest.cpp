@@ -159,4 +159,18 @@ TEST_F(PoolTest, BehaviourPoolSwitchesObjectsOffWhileTheyWait) {
     EXPECT_EQ(pool.Take(), spark);
 }
 
+TEST_F(PoolTest, ABehaviourReturnedTwiceIsHandedOutOnce) {
+    BehaviourPool<Spark> pool([] { return Platform::GameObject::Create("Spark")->AddComponent<Spark>(); });
+    Spark* spark = pool.Take();
+    pool.Return(spark);
+    pool.Return(spark);
+    EXPECT_EQ(log().Messages(Platform::LogType::Error),
+              std::vector<std::string>{"Pooled item returned twice; the second return is ignored"});
+    EXPECT_EQ(pool.Take(), spark);
+    EXPECT_NE(pool.Take(), spark);
+    pool.Reset();
+    pool.Return(spark);
+    EXPECT_EQ(log().Count(Platform::LogType::Error), 2u) << "a reset frees the taken ones too";
+}
+
 }  // namespace

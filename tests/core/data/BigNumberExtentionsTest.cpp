@@ -154,13 +154,25 @@ TEST(BigNumberExtentionsTest, MultiplyAndDivideByFactors) {
 }
 
 TEST(BigNumberExtentionsTest, BigNumberPow) {
-    EXPECT_EQ(BigNumberExtentions::BigNumberPow(3, 0), 1);
-    EXPECT_EQ(BigNumberExtentions::BigNumberPow(2, 10), 1024);
-    EXPECT_EQ(BigNumberExtentions::BigNumberPow(1.5f, 3), 3);
-    EXPECT_EQ(BigNumberExtentions::BigNumberPow(2, 40), std::numeric_limits<int>::max());
-    // 1^1000 in float, then one step as a big integer
-    EXPECT_EQ(BigNumberExtentions::BigNumberPow(1, 1001), 1);
-    EXPECT_EQ(BigNumberExtentions::BigNumberPow(2, 1001), BigInteger::FromFloat(std::numeric_limits<float>::max()) * 2);
+    struct Case {
+        float number;
+        std::int64_t power;
+        BigInteger expected;
+    };
+    // Float steps while the running value is at most 1000 (2^10 reaches 1024 in float), then big-integer steps.
+    const Case cases[] = {
+        {3, 0, 1},
+        {2, 10, 1024},
+        {1.5f, 3, 3},
+        {3, 7, 2187},
+        {2, 40, BigInteger::Pow(2, 40)},
+        {10, 10, Ten(10)},
+        {2, 1001, BigInteger::Pow(2, 1001)},
+        {1, 5000, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BigNumberExtentions::BigNumberPow(c.number, c.power), c.expected) << c.number << "^" << c.power;
+    }
     EXPECT_THROW(BigNumberExtentions::BigNumberPow(2, -1), Platform::ArgumentOutOfRangeException);
 }
 

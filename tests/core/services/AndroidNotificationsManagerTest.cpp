@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ protected:
         Serve("Tests/NotificationsConfig", &config);
         ProvideText("localization", kTexts);
         factory.Add<JsonSerializator, ISerializator>();
-        factory.Add<LocalizationManager, ILocalizationManager>();
+        Provide("Tests/LocalizationConfig", LocalizationConfig{});
+        factory.Add(ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>(), {},
+                                                             ModuleConfigLink("Tests/LocalizationConfig")));
         factory.Add(ModuleLink::Create<INotificationsManager>(ModuleRegistry::Class<AndroidNotificationsManager>(), {},
                                                               ModuleConfigLink("Tests/NotificationsConfig")));
     }
@@ -124,6 +127,23 @@ TEST_F(AndroidNotificationsManagerTest, ANotificationGoesAtLeastTheConfiguredDel
         notifications.ScheduleDefault("#wheel_title", "#wheel_text", c.delay, std::to_string(extra++));
         EXPECT_EQ(Scheduled().back().notification.fireTime, Now() + c.ahead) << c.delay;
     }
+}
+
+TEST_F(AndroidNotificationsManagerTest, ADelayPastTheLastDateFiresOnItWithAnErrorLine) {
+    INotificationsManager& notifications = Start();
+    constexpr std::int64_t kLastSecond = 253'402'300'799;
+    notifications.Schedule(link, std::numeric_limits<std::int64_t>::max());
+    notifications.ScheduleDefault("#wheel_title", "#wheel_text", std::int64_t{1} << 40);
+    ASSERT_EQ(Scheduled().size(), 2u);
+    EXPECT_EQ(Scheduled()[0].notification.fireTime, kLastSecond);
+    EXPECT_EQ(Scheduled()[1].notification.fireTime, kLastSecond);
+    const auto errors = log().Messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0].starts_with("Notification delay of 9223372036854775807 seconds goes past the last date"))
+        << errors[0];
+    notifications.ScheduleDefault("#wheel_title", "#wheel_text", kLastSecond - Now() - 60, "last hour");
+    EXPECT_LT(Scheduled().back().notification.fireTime, kLastSecond);
+    EXPECT_EQ(log().Count(LogType::Error), 2u);
 }
 
 TEST_F(AndroidNotificationsManagerTest, WhatIsSentAndLogged) {

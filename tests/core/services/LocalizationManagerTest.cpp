@@ -153,12 +153,18 @@ TEST_F(LocalizationManagerTest, TheLanguageListAndIconsComeFromTheConfiguration)
     EXPECT_EQ(local.GetLanguageIcon(LanguageId::Russian), nullptr);
 }
 
-TEST_F(LocalizationManagerTest, TheCachedTableIsReadInsteadOfTheBuiltInOne) {
+TEST_F(LocalizationManagerTest, TheCachedTableWinsAndTheBuiltInOneFillsWhatItLacks) {
+    // A published table of one key row, cached by an earlier run.
     WriteCache("Key\tEnglish\r\n#hello\tHi from the cache\r\n#cached\tCached\r");
-    ILocalizationManager& local = Start();
-    EXPECT_EQ(local.GetText("#hello"), "Hi from the cache");
+    ILocalizationManager& local = Start(SystemLanguage::French);
     EXPECT_EQ(local.GetText("#cached"), "Cached");
-    EXPECT_EQ(local.GetText("#days", 2), "#days");
+    EXPECT_EQ(local.GetText("#days", 2), "2 jours");
+    local.SetLanguage(LanguageId::English);
+    EXPECT_EQ(local.GetText("#hello"), "Hi from the cache");
+    EXPECT_EQ(local.GetText("#days", 2), "2 days");
+    EXPECT_FALSE(log().Contains(LogType::Error,
+                                "Cannot parse file from resources! Should be inside "
+                                "Resources/localization.csv"));
 
     // A cached file that is empty or was cut short leaves the built-in texts in place.
     struct Damaged {

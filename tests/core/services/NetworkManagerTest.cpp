@@ -232,7 +232,7 @@ TEST_F(NetworkManagerScriptedTest, TheFirstOfTwoDownloadsOfOneAddressToFinishIsK
     ASSERT_EQ(client->sent.size(), 2u);
     auto picture = [](std::uint8_t red) {
         RequestControl::Response response = Ok("png");
-        response.texture = Platform::Net::Image{1, 1, {red, 0, 0, 255}};
+        response.texture = Platform::Net::Image{1, 1, {{red, 0, 0, 255}}};
         return response;
     };
     client->Complete(1, picture(1));

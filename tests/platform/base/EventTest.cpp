@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -123,6 +124,23 @@ TEST(EventTest, ExceptionStopsLaterHandlers) {
     e.Add([&] { later = true; });
     EXPECT_THROW(e(), std::runtime_error);
     EXPECT_FALSE(later);
+}
+
+// A handler may own something whose end unsubscribes (a watcher that removes its other handlers): the list it goes
+// with ends outside the event's lock.
+TEST(EventTest, AHandlerWhoseEndRemovesAnotherHandlerEndsAfterTheChange) {
+    Event<void()> e;
+    const EventToken other = e.Add([] {});
+    struct Unsubscriber {
+        Event<void()>& event;
+        EventToken token;
+        ~Unsubscriber() { event.Remove(token); }
+    };
+    auto owned = std::make_shared<Unsubscriber>(e, other);
+    const EventToken owner = e.Add([owned] {});
+    owned.reset();
+    EXPECT_TRUE(e.Remove(owner));
+    EXPECT_TRUE(e.Empty());
 }
 
 TEST(EventTest, AddAndRemoveFromManyThreads) {

@@ -70,6 +70,16 @@ void AddRoutes(LocalHttpServer& server) {
             return true;
         });
     });
+    // Four parts of 10 bytes, 50 ms apart.
+    s.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+            if (offset > 0) std::this_thread::sleep_for(50ms);
+            const auto part = Bytes(10);
+            sink.write(part.data(), part.size());
+            if (offset + part.size() == 40) sink.done();
+            return true;
+        });
+    });
     s.Get("/png", [](const httplib::Request&, httplib::Response& res) {
         const auto png = TestImages::Png(2, 2, 4, TestImages::kQuad);
         res.set_content(std::string(png.begin(), png.end()), "image/png");
@@ -185,6 +195,23 @@ TEST_F(CurlHttpClientTest, ASlowServerRunsIntoTheTimeOut) {
     EXPECT_TRUE(request->isNetworkError());
     EXPECT_EQ(request->error(), WebRequest::kTimeout);
     EXPECT_TRUE(request->data().empty());
+}
+
+TEST_F(CurlHttpClientTest, AServerThatStopsSendingRunsIntoTheStallLimit) {
+    // Nothing at all, and 400 of 1000 announced bytes.
+    for (const char* path : {"/slow", "/held-length"}) {
+        auto stalling = Request::Get(server.Url(path));
+        stalling.stallTimeout = 100ms;
+        const auto request = Fetch(std::move(stalling));
+        EXPECT_TRUE(request->isNetworkError()) << path;
+        EXPECT_EQ(request->error(), WebRequest::kTimeout) << path;
+    }
+    // Parts that keep coming count as progress, however long the whole takes.
+    auto trickle = Request::Get(server.Url("/trickle"));
+    trickle.stallTimeout = 120ms;
+    const auto request = Fetch(std::move(trickle));
+    EXPECT_FALSE(request->isNetworkError()) << request->error();
+    EXPECT_EQ(request->data().size(), 40u);
 }
 
 TEST_F(CurlHttpClientTest, AReleasedSlowServerIsWaitedForWithoutATimeOut) {
@@ -306,7 +333,7 @@ TEST_F(CurlHttpClientTest, TextureRequestsDecodeThePicture) {
     const auto png = Fetch(Request::Texture(server.Url("/png")));
     ASSERT_TRUE(png->texture());
     EXPECT_EQ(png->texture()->width, 2);
-    EXPECT_EQ(png->texture()->rgba, TestImages::kQuad);
+    EXPECT_EQ(png->texture()->pixels, TestImages::kQuadPixels);
 
     const auto notAPicture = Fetch(Request::Texture(server.Url("/text")));
     EXPECT_FALSE(notAPicture->texture());

@@ -12,13 +12,13 @@ TEST(DecodeImageTest, PngGivesItsPixelsTopRowFirst) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 2);
     EXPECT_EQ(image->height, 2);
-    EXPECT_EQ(image->rgba, TestImages::kQuad);
+    EXPECT_EQ(image->pixels, TestImages::kQuadPixels);
 }
 
 TEST(DecodeImageTest, PicturesWithoutAlphaBecomeOpaqueRgba) {
     const auto grey = DecodeImage(TestImages::Png(2, 1, 1, {0, 200}));
     ASSERT_TRUE(grey);
-    EXPECT_EQ(grey->rgba, (std::vector<std::uint8_t>{0, 0, 0, 255, 200, 200, 200, 255}));
+    EXPECT_EQ(grey->pixels, (std::vector<Color32>{{0, 0, 0, 255}, {200, 200, 200, 255}}));
 
     const std::vector<std::uint8_t> orange(16 * 8 * 3, 0);
     auto rgb = orange;
@@ -27,12 +27,20 @@ TEST(DecodeImageTest, PicturesWithoutAlphaBecomeOpaqueRgba) {
     ASSERT_TRUE(jpeg);
     EXPECT_EQ(jpeg->width, 16);
     EXPECT_EQ(jpeg->height, 8);
-    ASSERT_EQ(jpeg->rgba.size(), 16u * 8 * 4);
+    ASSERT_EQ(jpeg->pixels.size(), 16u * 8);
     // Lossy: each channel near its value, alpha exact.
-    EXPECT_NEAR(jpeg->rgba[0], 250, 4);
-    EXPECT_NEAR(jpeg->rgba[1], 128, 4);
-    EXPECT_NEAR(jpeg->rgba[2], 10, 4);
-    EXPECT_EQ(jpeg->rgba[3], 255);
+    EXPECT_NEAR(jpeg->pixels[0].r, 250, 4);
+    EXPECT_NEAR(jpeg->pixels[0].g, 128, 4);
+    EXPECT_NEAR(jpeg->pixels[0].b, 10, 4);
+    EXPECT_EQ(jpeg->pixels[0].a, 255);
+}
+
+TEST(DecodeImageTest, PicturesUpTo2048By2048PixelsDecode) {
+    const auto atTheLimit = DecodeImage(TestImages::StoredPng(2048, 2048));
+    ASSERT_TRUE(atTheLimit);
+    EXPECT_EQ(atTheLimit->pixels.size(), std::size_t{2048} * 2048);
+    EXPECT_EQ(atTheLimit->pixels.back(), Color32(0, 0, 0, 255));
+    EXPECT_FALSE(DecodeImage(TestImages::StoredPng(2048, 2049)));
 }
 
 TEST(DecodeImageTest, AnythingElseGivesNothing) {
