@@ -1,9 +1,14 @@
 #include "monetization/analytics/TenjinManager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "AnalyticsTestSupport.h"
+#include "platform/json/Json.h"
 #include "support/PromiseExpectations.h"
 
 namespace AnalyticsTesting {
@@ -76,6 +81,18 @@ TEST_F(TenjinManagerTest, ADocumentAnsweredOnAnotherThreadIsTakenOnTheMainThread
     Frame();
     EXPECT_TRUE(tenjin().config.enabled);
     EXPECT_TRUE(log().Contains(Platform::LogType::Log, kLoaded));
+}
+
+// The embedded backend serves this document as the title data "TenjinConfig".
+TEST(TenjinTitleDataTest, TheLocalBackendsDocumentReadsAsTheRecord) {
+    const auto file = std::filesystem::path(TOWER_SOURCE_DIR) / "assets/Backend/title-data/TenjinConfig.json";
+    std::ifstream in(file);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty()) << file;
+    TenjinManager::TenjinConfig config{.logRewardedAds = true, .enabled = false};
+    Platform::Json::FromJson(text, config);
+    EXPECT_FALSE(config.logRewardedAds);
+    EXPECT_TRUE(config.enabled);
 }
 
 }  // namespace
