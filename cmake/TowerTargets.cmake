@@ -2,6 +2,9 @@
 # one benchmark binary per layer, sources found by folder so that adding a file needs no CMake change.
 
 set(TOWER_LAYERS platform core ui cloud monetization rewards game)
+# The server layer stands beside the others: it uses the platform only, and the app and the tests of the layers
+# that talk to the backend link it.
+set(TOWER_SERVER_USERS cloud monetization rewards game)
 
 function(tower_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
@@ -42,13 +45,21 @@ function(tower_link_whole target)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
-# The layer and every layer it builds on, for whole linking of a test binary.
+# The layer and every layer it builds on, for whole linking of a test or benchmark binary; with the server for the
+# layers that talk to the backend.
 function(tower_layer_closure out layer)
+  if(layer STREQUAL "server")
+    set(${out} platform server PARENT_SCOPE)
+    return()
+  endif()
   list(FIND TOWER_LAYERS ${layer} index)
   set(result)
   foreach(i RANGE 0 ${index})
     list(GET TOWER_LAYERS ${i} l)
     list(APPEND result ${l})
   endforeach()
+  if(layer IN_LIST TOWER_SERVER_USERS)
+    list(APPEND result server)
+  endif()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()

@@ -2,17 +2,25 @@
 
 #include "core/app/App.h"
 #include "platform/analytics/Events.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/HttpBackendClient.h"
+#include "platform/backend/LocalBackend.h"
 #include "platform/base/Exception.h"
 #include "platform/device/DesktopNotificationService.h"
 #include "platform/device/InstallReferrer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/json/Json.h"
 #include "platform/render/scene/DesktopLoop.h"
 #include "rewards/sdk/KlemborApp.h"
+#include "server/CloudFunctions.h"
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +33,7 @@ struct Options {
     std::string dataDir;
     Platform::Render::PixelSize window{540, 960};
     std::string screenshot;
+    std::string backend = "local";
 };
 
 // "WxH" with both sides positive.
@@ -38,6 +47,40 @@ std::string ParseWindowSize(const std::string& text, Platform::Render::PixelSize
     if (!parsed || width <= 0 || height <= 0) return "expected WIDTHxHEIGHT, such as 540x960";
     size = {width, height};
     return {};
+}
+
+std::string CheckBackend(const std::string& text) {
+    if (text == "local" || text == "playfab" || text.starts_with("http://") || text.starts_with("https://")) return {};
+    return "expected local, playfab or an http(s) address";
+}
+
+// The embedded backend's settings document; none when the file is missing.
+boost::json::object ReadBackendSettings(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    boost::json::value settings = Platform::Json::Parse(text);
+    if (!settings.is_object()) throw Platform::FormatException(file.string() + ": expected an object");
+    return std::move(settings.as_object());
+}
+
+// The client of --backend: the embedded backend over the data folder, the service (its address comes from the
+// title id that the login sets), or a server at the address given.
+std::shared_ptr<Platform::Backend::IBackendClient> MakeBackend(const std::string& choice,
+                                                               const std::filesystem::path& dataFolder) {
+    if (choice == "local") {
+        const std::filesystem::path assets = Platform::Resources::assetsFolder() / "Backend";
+        return std::make_shared<Platform::Backend::LocalBackend>(
+            Platform::Backend::LocalBackendOptions{.database = dataFolder / "backend.db",
+                                                   .titleData = assets / "title-data",
+                                                   .settings = ReadBackendSettings(assets / "settings.json"),
+                                                   .functions = TowerServer::CloudFunctions::Table(),
+                                                   .clock = std::make_shared<Platform::SystemDeviceClock>(),
+                                                   .deviceId = {}});
+    }
+    Platform::Backend::HttpBackendOptions http;
+    if (choice != "playfab") http.baseUrl = choice;
+    return std::make_shared<Platform::Backend::HttpBackendClient>(std::move(http));
 }
 
 }  // namespace
@@ -55,6 +98,10 @@ int main(int argc, char** argv) {
     auto* screenshot = cli.add_option("--screenshot", options.screenshot,
                                       "Write frame N of --frames N to this PNG file (no display needed)");
     screenshot->needs("--frames");
+    cli.add_option("--backend", options.backend,
+                   "local (the embedded backend, the default), playfab (the service) or the http(s) address of a "
+                   "server speaking its API")
+        ->check(CheckBackend);
 
     try {
         cli.parse(argc, argv);
@@ -80,6 +127,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataFolder = Platform::Application::persistentDataPath();
     Platform::Device::Notifications::SetService(std::make_shared<Platform::Device::DesktopNotificationService>(
         Platform::Device::DesktopNotificationOptions{.folder = dataFolder}));
+    try {
+        Platform::Backend::Backend::SetClient(MakeBackend(options.backend, dataFolder));
+    } catch (const Platform::Exception& e) {
+        std::cerr << "tower: --backend " << options.backend << ": " << e.Message() << "\n";
+        Platform::Device::Notifications::SetService(nullptr);
+        Platform::Engine::Shutdown();
+        return e.Kind() == Platform::ExceptionKind::Argument ? 2 : 1;
+    }
     // Every run, headless too, keeps what the analytics SDKs send in the data folder.
     Platform::Analytics::Events::SetSink(std::make_shared<Platform::Analytics::EventsFile>(
         Platform::Analytics::EventsFileOptions{.path = dataFolder / Platform::Analytics::EventsFile::kFileName}));
@@ -111,6 +166,7 @@ int main(int argc, char** argv) {
             code = 1;
         }
     }
+    Platform::Backend::Backend::SetClient(nullptr);
     Platform::Device::Notifications::SetService(nullptr);
     Platform::Engine::Shutdown();
     // After the modules are gone, so that what they sent on the way out is written too.

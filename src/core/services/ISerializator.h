@@ -42,6 +42,8 @@ public:
     std::string ToJson(const std::any& record) const { return toJson_(record); }
     // A new record read from the text; SerializationException when the text is no such record.
     std::any FromJson(std::string_view text) const { return fromJson_(text); }
+    // The same from a parsed JSON value.
+    std::any FromValue(const boost::json::value& json) const { return fromValue_(json); }
     // Overwrites the fields that the text names in `record`, an object of this type; errors as above, and then
     // `record` is left as it was.
     void FromJson(std::string_view text, void* record) const { readInto_(text, record); }
@@ -53,6 +55,7 @@ private:
     const std::type_info* type_ = &typeid(void);
     std::string (*toJson_)(const std::any& record) = nullptr;
     std::any (*fromJson_)(std::string_view text) = nullptr;
+    std::any (*fromValue_)(const boost::json::value& json) = nullptr;
     void (*readInto_)(std::string_view text, void* record) = nullptr;
 };
 
@@ -115,6 +118,7 @@ const RecordType& RecordType::Of() {
             return Platform::Json::ToJson(*value);
         };
         made.fromJson_ = [](std::string_view text) { return std::any(Platform::Json::FromJson<T>(text)); };
+        made.fromValue_ = [](const boost::json::value& json) { return std::any(Platform::Json::FromValue<T>(json)); };
         made.readInto_ = [](std::string_view text, void* record) {
             // Read into a copy: a type error part way through must not leave the record half overwritten.
             T& target = *static_cast<T*>(record);

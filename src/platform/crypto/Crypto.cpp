@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/kdf.h>
 #include <openssl/params.h>
+#include <openssl/rand.h>
 
 #include <limits>
 #include <memory>
@@ -109,6 +110,16 @@ Bytes Aes256CbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::u
 std::array<std::uint8_t, 16> Md5(std::span<const std::uint8_t> data) { return Digest<16>(EVP_md5(), data); }
 
 std::array<std::uint8_t, 20> Sha1(std::span<const std::uint8_t> data) { return Digest<20>(EVP_sha1(), data); }
+
+std::array<std::uint8_t, 32> Sha256(std::span<const std::uint8_t> data) { return Digest<32>(EVP_sha256(), data); }
+
+Bytes RandomBytes(std::size_t count) {
+    Bytes out(count);
+    if (count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw ArgumentException("Crypto: too many bytes");
+    if (count > 0 && RAND_bytes(out.data(), static_cast<int>(count)) != 1) Fail("random generator");
+    return out;
+}
 
 void Cleanse(std::span<std::uint8_t> secret) noexcept { OPENSSL_cleanse(secret.data(), secret.size()); }
 

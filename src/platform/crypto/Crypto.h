@@ -36,6 +36,10 @@ Bytes Aes256CbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::u
 
 std::array<std::uint8_t, 16> Md5(std::span<const std::uint8_t> data);
 std::array<std::uint8_t, 20> Sha1(std::span<const std::uint8_t> data);
+std::array<std::uint8_t, 32> Sha256(std::span<const std::uint8_t> data);
+
+// Bytes from the system's cryptographically secure generator, for tokens and keys.
+Bytes RandomBytes(std::size_t count);
 
 // Overwrites memory that held key material.
 void Cleanse(std::span<std::uint8_t> secret) noexcept;

@@ -281,13 +281,29 @@ private:
             }
             transfer->headers = longer;
         }
+        if (request.method == Request::Method::Post) {
+            // Without this curl waits for a "100 Continue" before sending a larger body.
+            curl_slist* longer = curl_slist_append(transfer->headers, "Expect:");
+            if (longer == nullptr) {
+                Finish(*transfer, CURLE_OUT_OF_MEMORY);
+                return;
+            }
+            transfer->headers = longer;
+        }
         CURL* easy = transfer->easy;
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        if (request.method == Request::Method::Post) {
+            // The body lives in the request, which the transfer holds until it finishes.
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        } else {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        }
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.maxRedirects);
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxDownloadBytes));
         if (request.timeout.count() > 0)

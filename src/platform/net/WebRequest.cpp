@@ -18,6 +18,16 @@ Request Request::Texture(std::string url) {
     return request;
 }
 
+Request Request::Post(std::string url, std::string body, std::string contentType, std::chrono::milliseconds timeout) {
+    Request request;
+    request.method = Method::Post;
+    request.url = std::move(url);
+    request.body = std::move(body);
+    request.timeout = timeout;
+    request.headers.emplace_back("Content-Type", std::move(contentType));
+    return request;
+}
+
 WebRequest::WebRequest(Request request, std::function<void()> wake)
     : request_(std::move(request)), wake_(std::move(wake)) {}
 

@@ -26,9 +26,14 @@
 
 namespace Platform::Net {
 
-// A GET request.
+// A GET request, or a POST of a body.
 struct Request {
+    enum class Method { Get, Post };
+
+    Method method = Method::Get;
     std::string url;
+    // Sent with a POST.
+    std::string body;
     // Zero: none. Otherwise the whole request, connection included, fails as the network error "Request timeout"
     // when it runs longer.
     std::chrono::milliseconds timeout{0};
@@ -39,9 +44,15 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> headers;
     // Decode the body as a PNG or JPEG picture (on the worker), for texture().
     bool decodeTexture = false;
+    // False: a redirect answer is the response itself (its status and body), so that no header goes to the
+    // address it names.
+    bool followRedirects = true;
 
     static Request Get(std::string url, std::chrono::milliseconds timeout = {});
     static Request Texture(std::string url);
+    // A POST of `body` with a Content-Type header.
+    static Request Post(std::string url, std::string body, std::string contentType,
+                        std::chrono::milliseconds timeout = {});
 };
 
 namespace detail {

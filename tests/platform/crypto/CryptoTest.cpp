@@ -78,6 +78,14 @@ TEST(CryptoTest, Digests) {
     EXPECT_EQ(Hex(Md5(AsBytes("The quick brown fox jumps over the lazy dog"))), "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_EQ(Hex(Sha1(AsBytes("abc"))), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(Hex(Sha1(AsBytes(""))), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(Hex(Sha256(AsBytes("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(CryptoTest, RandomBytesDifferFromCallToCall) {
+    EXPECT_TRUE(RandomBytes(0).empty());
+    const Bytes first = RandomBytes(32);
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_NE(first, RandomBytes(32));
 }
 
 }  // namespace

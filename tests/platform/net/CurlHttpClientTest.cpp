@@ -32,6 +32,10 @@ void AddRoutes(LocalHttpServer& server) {
     s.Get("/redirect",
           [](const httplib::Request& req, httplib::Response& res) { res.set_redirect(req.get_param_value("to")); });
     s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    // Answers "<content type>|<body>".
+    s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+    });
     s.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(Bytes(std::stoul(req.matches[1])), "application/octet-stream");
     });
@@ -188,6 +192,28 @@ TEST_F(CurlHttpClientTest, RedirectsBetweenHttpAddressesAreFollowed) {
     EXPECT_EQ(request->text(), "hello");
     EXPECT_EQ(server.RequestCount("/redirect"), 1u);
     EXPECT_EQ(server.RequestCount("/text"), 1u);
+}
+
+TEST_F(CurlHttpClientTest, ARedirectIsTheAnswerWhenRedirectsAreNotFollowed) {
+    auto sent = Request::Get(server.Url("/redirect?to=" + server.Url("/text")));
+    sent.followRedirects = false;
+    const auto request = Fetch(std::move(sent));
+    EXPECT_EQ(request->responseCode(), 302);
+    EXPECT_FALSE(request->isNetworkError());
+    EXPECT_EQ(server.RequestCount("/text"), 0u);
+}
+
+TEST_F(CurlHttpClientTest, APostSendsItsBodyWithItsContentType) {
+    // Past 1 KiB curl would otherwise wait for a "100 Continue" first.
+    for (const std::string& body : {std::string(R"({"a":1})"), std::string(), Bytes(70'000)}) {
+        const auto request = Fetch(Request::Post(server.Url("/echo"), body, "application/json"));
+        EXPECT_EQ(request->responseCode(), 200);
+        EXPECT_EQ(request->text(), "application/json|" + body);
+    }
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[2].headers.count("Expect"), 0u);
 }
 
 TEST_F(CurlHttpClientTest, ASlowServerRunsIntoTheTimeOut) {

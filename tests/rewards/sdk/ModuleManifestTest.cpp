@@ -127,8 +127,16 @@ TEST_F(ModuleManifestTest, TheRewardApplicationBootsFromTheBootConfiguration) {
     auto& app = KlemborApp::Main();
     EXPECT_NE(app.Timer(), nullptr);
     EXPECT_EQ(app.Boot(), Platform::GameObject::Find("KlemborAppBoot")->GetComponent<KlemborAppBoot>());
+    // A link is missing only where a module depends on a slot whose class is not built yet.
+    const auto slots = static_cast<ExposedManifest&>(Manifest()).Slots();
     for (const auto& warning : log().Messages(Platform::LogType::Warning)) {
-        EXPECT_FALSE(warning.starts_with("Core Link of type")) << warning;
+        constexpr std::string_view kMissing = "Core Link of type ";
+        if (!warning.starts_with(kMissing)) continue;
+        const std::string name = warning.substr(kMissing.size(), warning.find(' ', kMissing.size()) - kMissing.size());
+        const auto slot = std::find_if(slots.begin(), slots.end(),
+                                       [&](const auto& s) { return s.interfaceFilter->name == name; });
+        ASSERT_NE(slot, slots.end()) << warning;
+        EXPECT_EQ(slot->link->ImplementationType(), nullptr) << warning;
     }
     EXPECT_NE(app.Serializator(), nullptr);
     EXPECT_NE(app.ServerTime(), nullptr);

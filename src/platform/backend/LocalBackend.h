@@ -1,0 +1,63 @@
+#pragma once
+
+// The embedded backend: a server of the service's client API inside the program, over SQLite in the data folder,
+// so that the whole reward layer runs offline on one machine. It keeps
+// - accounts, reached by custom id, Facebook token or device id (kept hashed); a login creates one only when it
+//   asks to, otherwise it fails as AccountNotFound;
+// - session tickets (kept hashed, valid for a day of the backend's clock);
+// - display names (3 to 25 characters, one player each), user data entries with their permission (another
+//   player sees the public ones only), and statistics (32-bit values) with their leaderboards;
+// - the cloud functions' own tables, and the answers of those functions (CloudFunction.h);
+// and serves title data from a folder of JSON documents, read at every call.
+//
+// Calls run one at a time on a worker thread of the backend, each in one transaction that commits before its
+// answer is sent; answers arrive on the main thread inside Drain(). A committed call survives the process being
+// killed. Errors of the database (another program holding it, a full disk) come back as ServiceUnavailable.
+
+#include <filesystem>
+#include <memory>
+
+#include <boost/json/object.hpp>
+
+#include "platform/backend/ClientBase.h"
+#include "platform/backend/CloudFunction.h"
+#include "platform/engine/DeviceClock.h"
+
+namespace Platform::Backend {
+
+struct LocalBackendOptions {
+    // The database file; made readable by its owner only.
+    std::filesystem::path database{};
+    // The title data documents.
+    std::filesystem::path titleData{};
+    // Handed to every cloud function (the starting balance of the credits, for one).
+    boost::json::object settings{};
+    CloudFunctionTable functions{};
+    // Read on the worker; empty: the system's clock.
+    std::shared_ptr<const IDeviceClock> clock{};
+    // Empty: the engine's device identifier.
+    std::string deviceId{};
+};
+
+namespace detail {
+class LocalServer;
+}
+
+class LocalBackend final : public ClientBase {
+public:
+    // Opens (or makes) the database: SqlException when it cannot.
+    explicit LocalBackend(LocalBackendOptions options);
+    // Finishes the call in progress; calls not started yet are dropped unanswered.
+    ~LocalBackend() override;
+    LocalBackend(const LocalBackend&) = delete;
+    LocalBackend& operator=(const LocalBackend&) = delete;
+
+private:
+    class Worker;
+
+    void Transport(ApiCall call, const std::string& sessionTicket, AnswerCallback answer) override;
+
+    std::unique_ptr<Worker> worker_{};
+};
+
+}  // namespace Platform::Backend

@@ -1,0 +1,15 @@
+#pragma once
+
+// The player's credits (Zindels): one balance per player, which only cloud functions change, in the call's
+// transaction. A player's first balance is the local backend's setting "startingCredits" (0 when not set).
+
+#include <cstdint>
+
+#include "server/CloudFunctions.h"
+
+namespace TowerServer::Credits {
+
+// Never below 0, never above the largest 32-bit integer (the wallet's field).
+std::int32_t Balance(CloudFunctionContext& call);
+
+}  // namespace TowerServer::Credits

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/backend/LocalBackend.h"
+#include "platform/json/Json.h"
+#include "server/CloudFunctions.h"
+#include "server/Credits.h"
+#include "support/AwaitBackend.h"
+
+namespace TowerServer {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Platform::Backend;
+using Platform::Backend::Testing::Await;
+
+class GetWalletTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::path(TOWER_TEST_BINARY_DIR) / "server" /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+    }
+
+    // The server's functions, with the settings, and logged in as one player.
+    void Open(boost::json::object settings) {
+        backend.reset();
+        CloudFunctionTable functions = CloudFunctions::Table();
+        // Pays what it is asked, then fails when asked to: its payment must not stay.
+        functions.functions["TestPay"] = [](const boost::json::value& args,
+                                            CloudFunctionContext& call) -> boost::json::value {
+            call.db().Run("UPDATE credits SET balance = ?1 WHERE player_id = ?2",
+                          Credits::Balance(call) + args.at("amount").as_int64(), call.account().playFabId);
+            if (args.as_object().contains("fail")) throw ScriptError("refused");
+            return nullptr;
+        };
+        backend = std::make_unique<LocalBackend>(LocalBackendOptions{
+            .database = folder / "backend.db", .settings = std::move(settings), .functions = std::move(functions)});
+        backend->SetTitleId("LOCAL");
+        ASSERT_TRUE(Await<LoginResult>(*backend, [&](auto ok, auto fail) {
+                        backend->LoginWithCustomID({.CustomId = "player", .CreateAccount = true}, ok, fail);
+                    }).ok());
+    }
+
+    ExecuteCloudScriptResult Execute(const std::string& name, boost::json::value args = nullptr) {
+        const auto answer = Await<ExecuteCloudScriptResult>(*backend, [&](auto ok, auto fail) {
+            ExecuteCloudScriptRequest request{.FunctionName = name};
+            if (!args.is_null()) request.FunctionParameter = args;
+            backend->ExecuteCloudScript(request, ok, fail);
+        });
+        EXPECT_TRUE(answer.ok());
+        return answer.ok() ? answer.result() : ExecuteCloudScriptResult{};
+    }
+    std::string Wallet() { return Platform::Json::ToJson(Execute("GetWallet", boost::json::object{}).FunctionResult); }
+
+    fs::path folder;
+    std::unique_ptr<LocalBackend> backend;
+};
+
+TEST_F(GetWalletTest, ANewPlayerStartsWithTheConfiguredBalance) {
+    const struct {
+        boost::json::object settings;
+        std::string wallet;
+    } cases[] = {
+        {{{"startingCredits", 250}, {"country", "DE"}}, R"({"rubyCredits":250,"country":"DE"})"},
+        {{}, R"({"rubyCredits":0,"country":null})"},
+        {{{"startingCredits", "many"}, {"country", 7}}, R"({"rubyCredits":0,"country":null})"},
+        {{{"startingCredits", -5}}, R"({"rubyCredits":0,"country":null})"},
+        {{{"startingCredits", 9000000000LL}}, R"({"rubyCredits":2147483647,"country":null})"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(folder);
+        Open(c.settings);
+        EXPECT_EQ(Wallet(), c.wallet) << Platform::Json::ToJson(boost::json::value(c.settings));
+    }
+}
+
+TEST_F(GetWalletTest, TheBalanceMovesOnlyWithACommittedCallAndIsKept) {
+    Open({{"startingCredits", 100}});
+    EXPECT_EQ(Wallet(), R"({"rubyCredits":100,"country":null})");
+    Execute("TestPay", {{"amount", 20}});
+    EXPECT_TRUE(Execute("TestPay", {{"amount", 500}, {"fail", true}}).Error);
+    EXPECT_EQ(Wallet(), R"({"rubyCredits":120,"country":null})");
+    // The starting balance is given once: a later setting changes nothing for this player.
+    Open({{"startingCredits", 999}});
+    EXPECT_EQ(Wallet(), R"({"rubyCredits":120,"country":null})");
+}
+
+TEST(CloudFunctionsTest, TheTableHoldsEveryRegisteredFunctionAndTable) {
+    const CloudFunctionTable table = CloudFunctions::Table();
+    EXPECT_EQ(table.functions.count("GetWallet"), 1u);
+    ASSERT_FALSE(table.schema.empty());
+    EXPECT_NE(table.schema[0].find("credits"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace TowerServer
