@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/app/App.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Events.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
@@ -168,6 +169,8 @@ int main(int argc, char** argv) {
     }
     Platform::Backend::Backend::SetClient(nullptr);
     Platform::Device::Notifications::SetService(nullptr);
+    // The ad network's thread ends with the engine, not at exit.
+    Platform::Ads::AdNetwork::SetService(nullptr);
     Platform::Engine::Shutdown();
     // After the modules are gone, so that what they sent on the way out is written too.
     Platform::Device::InstallReferrer::SetService(nullptr);

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,25 +91,20 @@ TEST_F(ModuleManifestTest, EverySlotNamesItsInterfaceAndTheClassThatServesIt) {
     }
 }
 
-// The classes that may stand in a slot instead of the one it names: the analytics hub's adapters, and the referrer
-// provider of the other platform.
-const std::vector<std::string> kAlternatives = {
-    "OrvaneFramework::AppsflyerManager", "OrvaneFramework::AppMetricaManager",   "OrvaneFramework::FacebookAnalytics",
-    "OrvaneFramework::TenjinManager",    "OrvaneFramework::ReferrerProviderIOS",
-};
-
-// An unknown class drops its slot without a word; so every registered class that serves a slot's interface must
-// be the class its slot names, or one of its known alternatives.
+// An unknown class drops its slot without a word; so once a registered class serves a slot's interface, the slot
+// must name a registered class of that interface (several may serve one: the ads mediator and the managers it makes).
 TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
     const auto slots = static_cast<ExposedManifest&>(Manifest()).Slots();
     for (const auto& slot : slots) {
+        std::vector<std::string> serving;
         for (const ModuleClassType* type : ModuleRegistry::Classes()) {
-            if (!type->Implements(*slot.interfaceFilter)) continue;
-            if (std::ranges::find(kAlternatives, type->fullName) != kAlternatives.end()) continue;
-            EXPECT_EQ(slot.link->ImplementationType(), type)
-                << type->fullName << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
-                << slot.link->implementationType;
+            if (type->Implements(*slot.interfaceFilter)) serving.push_back(type->fullName);
         }
+        if (serving.empty()) continue;
+        const ModuleClassType* named = slot.link->ImplementationType();
+        EXPECT_TRUE(named && named->Implements(*slot.interfaceFilter))
+            << serving.front() << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
+            << slot.link->implementationType;
     }
     EXPECT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
     std::vector<std::string> listed;
