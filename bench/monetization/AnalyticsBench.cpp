@@ -31,15 +31,6 @@ using namespace OrvaneFramework;
 
 class BenchApp : public App<BenchApp> {};
 
-// Makes the hub from its object template, as the manifest does.
-class TemplateFactory : public TestSupport::ListModuleFactory {
-public:
-    MadeModule CreateModule(const ModuleLink& link) override {
-        if (MadeModule made = link.CreateModule()) return made;
-        return ListModuleFactory::CreateModule(link);
-    }
-};
-
 struct Fixture {
     Fixture() {
         Platform::Debug::SetStderrEnabled(false);
@@ -71,7 +62,7 @@ struct Fixture {
     std::filesystem::path folder;
     std::shared_ptr<Platform::Analytics::EventsFile> events;
     TestSupport::SilentLogger logger;
-    TemplateFactory factory;
+    TestSupport::ListModuleFactory factory;
     TestSupport::ScriptedAdsManager* ads = nullptr;
 };
 

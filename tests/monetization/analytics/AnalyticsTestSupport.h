@@ -69,15 +69,6 @@ private:
     void Record(std::string_view operation, std::string_view argument);
 };
 
-// Makes a link's module as the manifest does: from its object template when it has one.
-class TemplateModuleFactory : public TestSupport::ListModuleFactory {
-public:
-    MadeModule CreateModule(const ModuleLink& link) override {
-        if (MadeModule made = link.CreateModule()) return made;
-        return ListModuleFactory::CreateModule(link);
-    }
-};
-
 class AnalyticsTest : public Platform::Testing::EngineTest {
 protected:
     struct Setup {
@@ -107,7 +98,7 @@ protected:
     std::shared_ptr<Platform::Analytics::RecordingEventSink> sink =
         std::make_shared<Platform::Analytics::RecordingEventSink>();
     TestSupport::RecordingLogger logger;
-    TemplateModuleFactory factory;
+    TestSupport::ListModuleFactory factory;
 };
 
 }  // namespace AnalyticsTesting
