@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <boost/describe/enum.hpp>
 
@@ -90,6 +91,18 @@ BOOST_DESCRIBE_ENUM(SystemLanguage, Afrikaans, Arabic, Basque, Belarusian, Bulga
                     Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian,
                     Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese,
                     ChineseSimplified, ChineseTraditional, Hindi, Unknown)
+
+}  // namespace Platform
+
+namespace Platform::Json {
+template <class E>
+struct EnumAsName;
+// Records name a language by its name ("English"); numbers still read.
+template <>
+struct EnumAsName<SystemLanguage> : std::true_type {};
+}  // namespace Platform::Json
+
+namespace Platform {
 
 // The language of a POSIX locale name ("ru_RU.UTF-8", "pt_BR", "zh_TW"); "C" and "POSIX" are English.
 SystemLanguage LanguageOfLocale(std::string_view locale);
