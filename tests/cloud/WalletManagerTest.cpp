@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/app/App.h"
-#include "core/app/IBoot.h"
 #include "core/data/Wallet.h"
 #include "core/services/JsonSerializator.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -18,6 +17,7 @@
 #include "support/ListModuleFactory.h"
 #include "support/Loggers.h"
 #include "support/PromiseExpectations.h"
+#include "support/TestBoot.h"
 
 namespace WalletTesting {
 
@@ -54,19 +54,6 @@ using Platform::PlayerPrefs;
 
 class WalletApp : public App<WalletApp> {};
 
-class TestBoot : public IBoot {
-public:
-    void IgnoreNextPauseEvent() override {}
-    IPromise<> Restart() override { return Promise<>::Resolved(); }
-    Platform::Event<void()>& OnPaused() override { return paused; }
-    Platform::Event<void()>& OnResumed() override { return resumed; }
-    Platform::Event<void()>& OnInitialized() override { return initialized; }
-    Platform::Event<void(bool)>& OnFocused() override { return focused; }
-
-    Platform::Event<void()> paused, resumed, initialized;
-    Platform::Event<void(bool)> focused;
-};
-
 // The module in an application beside the local store and a scripted cloud-function module. Each Start is a new
 // run of the application over the same stored settings.
 class WalletManagerTest : public Platform::Testing::EngineTest {
@@ -93,7 +80,7 @@ protected:
     IPromise<> Started() const { return dynamic_cast<WalletManager&>(*wallet).InitPromise(); }
     std::string Stored() const { return PlayerPrefs::HasKey("Wallet") ? PlayerPrefs::GetString("Wallet") : ""; }
 
-    TestBoot boot;
+    TestSupport::TestBoot boot;
     TestSupport::SilentLogger logger;
     std::vector<std::unique_ptr<TestSupport::ListModuleFactory>> factories;
     IWalletManager* wallet = nullptr;
@@ -115,7 +102,7 @@ TEST_F(WalletManagerTest, TheStartReadsTheWalletKeepsItAndPublishesIt) {
     EXPECT_EQ(Stored(), R"({"rubyCredits":250,"country":"DE"})");
 
     // Every resume reads it again and publishes it, also when nothing changed.
-    boot.resumed.Invoke();
+    boot.onResumed.Invoke();
     ASSERT_EQ(script->calls.size(), 2u);
     script->Answer(1, {250, "DE"});
     EXPECT_EQ(published, (std::vector<int>{250, 250}));
@@ -155,12 +142,12 @@ TEST_F(WalletManagerTest, AForcedBalanceHoldsOfflineAndYieldsToTheBackendsNextAn
     EXPECT_EQ(published, (std::vector<int>{30, 120}));
     EXPECT_EQ(Stored(), R"({"rubyCredits":120,"country":"DE"})");
 
-    boot.resumed.Invoke();
+    boot.onResumed.Invoke();
     script->Fail(1, Code::NoInternet);
     EXPECT_EQ(published, (std::vector<int>{30, 120, 120}));
     EXPECT_EQ(wallet->Credits().Value(), 120);
 
-    boot.resumed.Invoke();
+    boot.onResumed.Invoke();
     script->Answer(2, {300, "DE"});
     EXPECT_EQ(wallet->Credits().Value(), 300);
     EXPECT_EQ(Stored(), R"({"rubyCredits":300,"country":"DE"})");
@@ -176,9 +163,9 @@ TEST_F(WalletManagerTest, AForcedBalanceHoldsOfflineAndYieldsToTheBackendsNextAn
 TEST_F(WalletManagerTest, AnAnswerToARequestSentBeforeTheLatestForcedBalanceIsStale) {
     Start();
     script->Answer(0, {500, "DE"});
-    boot.resumed.Invoke();  // asks before the spend
+    boot.onResumed.Invoke();  // asks before the spend
     wallet->ForceRefresh(80);
-    boot.resumed.Invoke();  // asks after it
+    boot.onResumed.Invoke();  // asks after it
 
     script->Answer(1, {500, "DE"});
     EXPECT_EQ(published, (std::vector<int>{500, 80, 80}));
