@@ -124,16 +124,8 @@ public:
     template <class T>
     static bool Register() {
         static_assert(std::is_base_of_v<ScriptableObject, T> && Json::Record<T>);
-        RegisterForm(
-            typeid(T),
-            Form{
-                TypeName<T>(), [](const ScriptableObject& asset) { return Json::ToJson(static_cast<const T&>(asset)); },
-                [](std::string_view text, ScriptableObject& asset) { Json::Overwrite(text, static_cast<T&>(asset)); }});
-        return Register(TypeName<T>(), [](const boost::json::object& json) -> std::unique_ptr<ScriptableObject> {
-            auto asset = std::make_unique<T>();
-            Json::FromValue(boost::json::value(json), *asset);
-            return asset;
-        });
+        RegisterForm(typeid(T), Form{TypeName<T>(), &FormToJson<T>, &FormOverwrite<T>});
+        return Register(TypeName<T>(), &Read<T>);
     }
     static const Reader* Find(std::string_view name);
     // The form of the asset's own class; null when that class was not registered (a class derived from a
@@ -142,6 +134,25 @@ public:
 
 private:
     static void RegisterForm(std::type_index type, Form form);
+
+    template <class T>
+    static std::unique_ptr<ScriptableObject> Read(const boost::json::object& json) {
+        auto asset = std::make_unique<T>();
+        Json::FromValue(boost::json::value(json), *asset);
+        return asset;
+    }
+    template <class T>
+    static std::string FormToJson(const ScriptableObject& asset) {
+        return Json::ToJson(static_cast<const T&>(asset));
+    }
+    template <class T>
+    static void FormOverwrite(std::string_view text, ScriptableObject& asset) {
+        // Read whole into a copy first, then into the asset, which cannot be assigned. The copy is made on the heap:
+        // on the stack, GCC 12 at -O3 warns falsely of uninitialised members of the classes' default values.
+        const boost::json::value json = Json::Parse(text);
+        Json::FromValue(json, *std::make_unique<T>(static_cast<const T&>(asset)));
+        Json::FromValue(json, static_cast<T&>(asset));
+    }
 };
 
 }  // namespace Platform
