@@ -2,7 +2,8 @@
 
 // What the application knows about itself and its device, and what it asks of the operating system.
 //
-// - identifier (the bundle id, kBundleIdentifier), version, platform, system language, is-editor (never here);
+// - identifier (the bundle id, kBundleIdentifier), version, platform, system language, is-editor (one of the
+//   editor platforms, which only tests set);
 // - persistentDataPath: the data folder, $XDG_DATA_HOME/<bundle id> (default ~/.local/share/<bundle id>), or
 //   EngineOptions::dataFolder (the app's --data-dir); made when first needed;
 // - dataPath: the assets folder (Resources.h);
@@ -123,7 +124,8 @@ public:
     static std::string version();
     static RuntimePlatform platform();
     static bool isMobilePlatform();
-    static bool isEditor() { return false; }
+    // Never in the program itself; a test runs the editor's branches with one of the editor platforms.
+    static bool isEditor();
     static SystemLanguage systemLanguage();
     static bool isFocused();
 
