@@ -30,4 +30,12 @@ std::int32_t Balance(CloudFunctionContext& call) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(balance, 0, kMaxBalance));
 }
 
+boost::json::object Wallet(CloudFunctionContext& call) {
+    boost::json::value country = nullptr;
+    if (const auto* setting = call.settings().if_contains("country"); setting && setting->is_string()) {
+        country = *setting;
+    }
+    return {{"rubyCredits", Balance(call)}, {"country", std::move(country)}};
+}
+
 }  // namespace TowerServer::Credits
