@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/app/App.h"
+#include "platform/analytics/AppMetrica.h"
 #include "platform/base/Enum.h"
 #include "platform/engine/Debug.h"
 #include "rewards/sdk/Klembor.h"
@@ -66,6 +67,7 @@ void MyPemble::LogEvent(Event eventType, std::string_view eventName) {
 
 void MyPemble::LogEventSilent(Event eventType, std::string_view eventName) {
     const std::string name = EventName(eventType, eventName);
+    Platform::Analytics::AppMetrica::ReportEvent(name);
     Platform::Debug::Log(std::string(kLogPrefix) + name);
 }
 

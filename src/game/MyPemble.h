@@ -69,7 +69,8 @@ public:
     static OrvaneFramework::IPromise<> IncrementAchievement(Achievement achievement);
     // For AdReward first the quest's increment, not awaited; then LogEventSilent.
     static void LogEvent(Event eventType, std::string_view eventName);
-    // Reports the event's name to the analytics service as an event without parameters, and writes it to the log.
+    // Reports the event's name to the app-analytics service (AppMetrica) as an event without parameters, and writes it
+    // to the log.
     static void LogEventSilent(Event eventType, std::string_view eventName);
     // The name sent for an event.
     static std::string EventName(Event eventType, std::string_view eventName);

@@ -31,14 +31,16 @@ protected:
         Frames(3);
         ASSERT_TRUE(Klembor::Initialized());
         log().Clear();
+        ClearAnalytics();
     }
-    // The analytics events the game sent, in order.
-    Strings Events() const {
-        Strings events;
-        for (const std::string& line : const_cast<GameRewardsTest*>(this)->log().Messages(LogType::Log)) {
-            if (line.starts_with(kLogged)) events.push_back(line.substr(kLogged.size()));
+    // The analytics events the game sent, in order; each is in the log as well.
+    Strings Events() {
+        Strings lines;
+        for (const std::string& line : log().Messages(LogType::Log)) {
+            if (line.starts_with(kLogged)) lines.push_back(line.substr(kLogged.size()));
         }
-        return events;
+        EXPECT_EQ(lines, AnalyticsEvents());
+        return AnalyticsEvents();
     }
     // An advert is ready, and the next ones pay (true) or not.
     void AdvertReady(bool pays = true) {
@@ -232,6 +234,7 @@ TEST_F(GameRewardsTest, EveryRewardedAdvertCountsAfterTheScreensOwnReward) {
     EXPECT_EQ(Events(), (Strings{"ad_reward_klembor", "win"}));
 
     log().Clear();
+    ClearAnalytics();
     Tracker().calls.clear();
     AdvertReady(false);
     MyPemble::ShowRewardedAds(

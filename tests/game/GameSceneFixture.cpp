@@ -8,6 +8,7 @@
 #include "game/MyPemble.h"
 #include "game/SaveController.h"
 #include "game/StartLevelController.h"
+#include "platform/analytics/AppMetrica.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Screen.h"
@@ -75,6 +76,8 @@ Platform::Testing::HeadlessOptions GameSceneTest::Options() {
 void GameSceneTest::SetUp() {
     vibrator_ = std::make_shared<RecordingVibrator>();
     Platform::Device::Vibrator::SetService(vibrator_);
+    analytics_ = std::make_shared<Platform::Analytics::RecordingEventSink>();
+    Platform::Analytics::Events::SetSink(analytics_);
     App<>::ResetStatics();
     KlemborSDK::Klembor::ResetStatics();
     MyPemble::ResetStatics();
@@ -97,6 +100,14 @@ void GameSceneTest::TearDown() {
     KlemborSDK::Klembor::ResetStatics();
     if (manifest_) Platform::Resources::Unregister(manifest_);
     Platform::Device::Vibrator::SetService(nullptr);
+    Platform::Analytics::Events::SetSink(nullptr);
+}
+
+std::vector<std::string> GameSceneTest::AnalyticsEvents() const {
+    std::vector<std::string> names;
+    for (const auto& event : analytics_->EventsOf(Platform::Analytics::AppMetrica::kSdkName))
+        names.push_back(event.name);
+    return names;
 }
 
 void GameSceneTest::ReleaseRewardBoot() {

@@ -24,6 +24,7 @@
 #include "core/modules/IRateUsManager.h"
 #include "game/GameManager.h"
 #include "game/GameSettings.h"
+#include "platform/analytics/Events.h"
 #include "platform/device/Vibrator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -67,6 +68,9 @@ protected:
     GameManager& game() const { return *game_; }
     GameSettings& settings() { return *game_->settings; }
     RecordingVibrator& vibrator() { return *vibrator_; }
+    // The names of the events the game sent to the app-analytics service, in order.
+    std::vector<std::string> AnalyticsEvents() const;
+    void ClearAnalytics() { analytics_->Clear(); }
     TestSupport::ScriptedAdsManager& Ads();
     TestSupport::ScriptedProgressTracker& Tracker();
     CountingRateUs& RateUs();
@@ -97,6 +101,7 @@ private:
     GameManager* game_ = nullptr;
     std::shared_ptr<RecordingVibrator> vibrator_;
     Platform::Resources::RegistrationId manifest_ = 0;
+    std::shared_ptr<Platform::Analytics::RecordingEventSink> analytics_;
 };
 
 }  // namespace TowerGame::Testing

@@ -23,12 +23,14 @@ constexpr std::string_view kLogged = "[MyPemble Logger]: Logged event - ";
 
 class MyPembleTest : public Testing::GameSceneTest {
 protected:
+    // The analytics events the game sent, in order; each is in the log as well.
     Strings Events() {
-        Strings events;
+        Strings lines;
         for (const std::string& line : log().Messages(LogType::Log)) {
-            if (line.starts_with(kLogged)) events.push_back(line.substr(kLogged.size()));
+            if (line.starts_with(kLogged)) lines.push_back(line.substr(kLogged.size()));
         }
-        return events;
+        EXPECT_EQ(lines, AnalyticsEvents());
+        return AnalyticsEvents();
     }
 };
 
@@ -61,13 +63,16 @@ TEST_F(MyPembleTest, EveryEventIsSentAndLoggedUnderItsName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log().Clear();
+        ClearAnalytics();
         MyPemble::LogEventSilent(c.event, c.argument);
         EXPECT_EQ(log().Messages(LogType::Log), Strings{std::string(kLogged) + c.name});
+        EXPECT_EQ(AnalyticsEvents(), Strings{c.name});
     }
 }
 
 TEST_F(MyPembleTest, BeforeTheRewardLayerIsUpTheRewardEventIsSentAndNoInterstitialShows) {
     log().Clear();
+    ClearAnalytics();
     MyPemble::LogEvent(Event::AdReward, "");
     EXPECT_EQ(Events(), Strings{"ad_reward_klembor"}) << "the quest's rejection is not awaited";
     bool resolved = false;
@@ -108,6 +113,7 @@ TEST_F(MyPembleBootTest, AnInterstitialRefusedByTheFrequencySendsNoEvent) {
     ReleaseRewardBoot();
     ASSERT_TRUE(Klembor::Initialized());
     log().Clear();
+    ClearAnalytics();
     bool rejected = false;
     MyPemble::ShowInterstitialAds().Catch([&](const std::exception_ptr&) { rejected = true; });
     EXPECT_TRUE(rejected) << "every second one shows";
