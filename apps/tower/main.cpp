@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
-#include "core/app/App.h"
+#include "StartScene.h"
+
 #include "platform/ads/AdNetwork.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
@@ -12,7 +13,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/json/Json.h"
 #include "platform/render/scene/DesktopLoop.h"
-#include "rewards/sdk/KlemborApp.h"
+#include "rewards/sdk/Klembor.h"
 #include "server/CloudFunctions.h"
 
 #include <charconv>
@@ -139,26 +140,23 @@ int main(int argc, char** argv) {
     desktop.frames = options.frames;
     desktop.windowSize = options.window;
     desktop.screenshot = options.screenshot;
-    // The application boots from the boot configuration and its manifest before the first frame.
-    engine.Boot();
+    // The first scene's start boots the reward layer from the boot configuration and its manifest.
     std::exception_ptr bootError;
-    OrvaneFramework::AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>().Catch(
-        [&](const std::exception_ptr& error) { bootError = error; });
+    TowerApp::RegisterStartScene([&](const std::exception_ptr& error) { bootError = error; });
+    engine.Boot(TowerApp::StartSceneName);
     int code = 0;
+    try {
+        code = Platform::Render::RunDesktop(engine, desktop);
+    } catch (const Platform::Exception& e) {
+        std::cerr << "tower: " << e.Message() << "\n";
+        code = 1;
+    }
     if (bootError) {
         std::cerr << "tower: " << Platform::Describe(bootError).message << "\n";
         code = 1;
-    } else {
-        try {
-            code = Platform::Render::RunDesktop(engine, desktop);
-        } catch (const Platform::Exception& e) {
-            std::cerr << "tower: " << e.Message() << "\n";
-            code = 1;
-        }
-        if (code == 0 && options.frames && !OrvaneFramework::App<>::Initialized()) {
-            std::cerr << "tower: the application was not ready after " << *options.frames << " frames\n";
-            code = 1;
-        }
+    } else if (code == 0 && options.frames && !KlemborSDK::Klembor::Initialized()) {
+        std::cerr << "tower: the reward layer was not up after " << *options.frames << " frames\n";
+        code = 1;
     }
     Platform::Backend::Backend::SetClient(nullptr);
     Platform::Device::Notifications::SetService(nullptr);

@@ -3,6 +3,7 @@
 #include "rewards/sdk/KlemborApp.h"
 #include "support/HeadlessEngine.h"
 #include "support/PromiseExpectations.h"
+#include "support/ScriptedWallet.h"
 
 #include "core/app/ModuleRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,14 +93,25 @@ TEST_F(ModuleManifestTest, EverySlotNamesItsInterfaceAndTheClassThatServesIt) {
     }
 }
 
-// An unknown class drops its slot without a word; so once a registered class serves a slot's interface, the slot
-// must name a registered class of that interface (several may serve one: the ads mediator and the managers it makes).
+// Registered by the program's own sources, not by a test's fakes. A relative file name is the compiler's, which ran
+// in the build folder.
+bool IsApplicationClass(const ModuleClassType& type) {
+    namespace fs = std::filesystem;
+    fs::path file(type.registeredIn);
+    if (file.is_relative()) file = fs::path(TOWER_TEST_BINARY_DIR) / file;
+    const fs::path inSources = file.lexically_normal().lexically_relative(fs::path(TOWER_SOURCE_DIR) / "src");
+    return !inSources.empty() && *inSources.begin() != "..";
+}
+
+// An unknown class drops its slot without a word; so once a class of the program serves a slot's interface, the
+// slot must name a registered class of that interface (several may serve one: the ads mediator and the managers it
+// makes).
 TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
     const auto slots = static_cast<ExposedManifest&>(Manifest()).Slots();
     for (const auto& slot : slots) {
         std::vector<std::string> serving;
         for (const ModuleClassType* type : ModuleRegistry::Classes()) {
-            if (type->Implements(*slot.interfaceFilter)) serving.push_back(type->fullName);
+            if (IsApplicationClass(*type) && type->Implements(*slot.interfaceFilter)) serving.push_back(type->fullName);
         }
         if (serving.empty()) continue;
         const ModuleClassType* named = slot.link->ImplementationType();
@@ -106,7 +119,11 @@ TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
             << serving.front() << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
             << slot.link->implementationType;
     }
-    EXPECT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
+    ASSERT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
+    EXPECT_TRUE(IsApplicationClass(*ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer")));
+    // The facade's tests register fakes of the slots' interfaces in this binary.
+    ASSERT_NE(ModuleRegistry::Class<TestSupport::ScriptedWallet>(), nullptr);
+    EXPECT_FALSE(IsApplicationClass(*ModuleRegistry::Class<TestSupport::ScriptedWallet>()));
     std::vector<std::string> listed;
     for (const ModuleSlot& slot : Manifest().GetModuleFields()) listed.emplace_back(slot.name);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "timer"), listed.end());
