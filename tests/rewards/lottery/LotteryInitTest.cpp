@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/App.h"
+#include "core/app/AppBoot.h"
+#include "core/app/ModuleRegistry.h"
+#include "core/modules/ICloudConfigManager.h"
+#include "platform/base/Exception.h"
+#include "rewards/lottery/Lottery.h"
+#include "rewards/sdk/KlemborTestSupport.h"
+#include "support/PromiseExpectations.h"
+#include "support/ScriptedCloudScript.h"
+
+namespace KlemborSDK::Testing {
+
+// Configuration loads that wait for the test: Finish applies the document, when there is one, and resolves.
+class TestCloudConfig : public OrvaneFramework::Module, public virtual OrvaneFramework::ICloudConfigManager {
+public:
+    std::optional<std::string> document;
+    int loads = 0;
+
+    void Finish() {
+        auto waiting = std::move(waiting_);
+        for (auto& finish : waiting) finish();
+    }
+
+    OrvaneFramework::IPromise<std::any> LoadConfig(const OrvaneFramework::RecordType&) override {
+        return OrvaneFramework::Promise<std::any>::Resolved({});
+    }
+    OrvaneFramework::IPromise<> LoadConfig(const OrvaneFramework::ConfigType& type, void* config) override {
+        ++loads;
+        auto done = OrvaneFramework::Promise<>::Create();
+        waiting_.push_back([this, &type, config, done] {
+            if (document) type.FromJson(*document, config);
+            done.Resolve();
+        });
+        return done;
+    }
+
+private:
+    std::vector<std::function<void()>> waiting_;
+};
+
+}  // namespace KlemborSDK::Testing
+
+TOWER_MODULE(KlemborSDK::Testing::TestCloudConfig, OrvaneFramework::ICloudConfigManager)
+TOWER_MODULE(TestSupport::ScriptedCloudScript, OrvaneFramework::ICloudScriptManager)
+
+namespace KlemborSDK::Testing {
+namespace {
+
+using namespace OrvaneFramework;
+using Code = CloudScriptResponseCode;
+using KlemborTesting::Strings;
+using TestSupport::ScriptedCloudScript;
+
+constexpr const char* kLotteries =
+    R"({"instantLotteries": [{"id": "fortune_wheel", "attemptsMade": 1, "unlockTimestamp": 1010}]})";
+constexpr const char* kRaffle = R"({"now": 1000, "nextRaffleTimestamp": 5000})";
+
+class LotteryTest : public KlemborTesting::KlemborTest {
+protected:
+    void SetUp() override {
+        KlemborTest::SetUp();
+        Lottery::ResetStatics();
+    }
+    void TearDown() override {
+        Lottery::ResetStatics();
+        KlemborTest::TearDown();
+    }
+    void ChangeManifest(ModuleManifest& manifest) override {
+        manifest.script = scriptModule
+                              ? ModuleLink::Create<ICloudScriptManager>(ModuleRegistry::Class<ScriptedCloudScript>())
+                              : ModuleLink{};
+        manifest.cloudConfig = configModule
+                                   ? ModuleLink::Create<ICloudConfigManager>(ModuleRegistry::Class<TestCloudConfig>())
+                                   : ModuleLink{};
+    }
+
+    template <class T>
+    static T& Get() {
+        T* module = App<>::Core() ? App<>::Core()->GetModule<T>() : nullptr;
+        if (!module) throw std::logic_error("the application has no " + Platform::TypeName<T>());
+        return *module;
+    }
+    ScriptedCloudScript& Script() { return Get<ScriptedCloudScript>(); }
+    TestCloudConfig& CloudConfig() { return Get<TestCloudConfig>(); }
+
+    // Init, the reward layer's boot, and the load of the configuration, which finds no document; the fetches are
+    // answered with kLotteries and kRaffle.
+    IPromise<> Start() {
+        const IPromise<> init = Lottery::Init();
+        Frames(3);
+        Script().Answer(kLotteries).Answer(kRaffle);
+        CloudConfig().Finish();
+        return init;
+    }
+    static std::string Outcome(const IPromise<>& promise) {
+        std::string outcome = "pending";
+        promise.Done([&] { outcome = "resolved"; });
+        promise.Catch([&](const std::exception_ptr& error) { outcome = Platform::Describe(error).ToString(); });
+        return outcome;
+    }
+    // Whether each handler property throws the one not-initialized error.
+    static std::vector<bool> ThrowTheOneError() {
+        std::vector<bool> thrown;
+        const std::function<void()> reads[] = {[] { Lottery::Instant(); }, [] { Lottery::Daily(); },
+                                               [] { Lottery::SlotMachine(); }};
+        for (const auto& read : reads) {
+            try {
+                read();
+                thrown.push_back(false);
+            } catch (...) {
+                thrown.push_back(std::current_exception() == Lottery::NotInitializedException());
+            }
+        }
+        return thrown;
+    }
+
+    bool scriptModule = true;
+    bool configModule = true;
+};
+
+TEST_F(LotteryTest, CallersShareOneStartThatEndsWithBothFetches) {
+    const IPromise<> first = Lottery::Init();
+    const IPromise<> second = Lottery::Init();
+    EXPECT_EQ(first.Id(), second.Id());
+    Frames(3);
+    EXPECT_TRUE(Klembor::Initialized());
+    EXPECT_PENDING(first);
+    EXPECT_EQ(ThrowTheOneError(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Platform::Describe(Lottery::NotInitializedException()).ToString(),
+              "InvalidOperationException: Lottery is not initialized. Call Lottery.Init().Done(() => {}) first!");
+    // The configuration being loaded is a fresh one with the defaults.
+    ASSERT_TRUE(Lottery::Config());
+    EXPECT_EQ(Lottery::Config()->dayInSeconds, 5184000);
+
+    CloudConfig().document = R"({"instantLotteries": [{"id": "fortune_wheel", "maximumAttempts": 3}],
+                                 "showWithdrawButton": true})";
+    Script().inlineDelivery = false;
+    CloudConfig().Finish();
+    EXPECT_EQ(Script().Methods(), Strings{"GetInstantLotteries"});
+    Script().Answer(kLotteries).Answer(kRaffle);
+    Script().Deliver();
+    EXPECT_EQ(Script().Methods(), (Strings{"GetInstantLotteries", "GetDailyLotteryData"}));
+    EXPECT_EQ(Outcome(first), "resolved");
+    EXPECT_TRUE(Lottery::Initialized());
+    EXPECT_EQ(Lottery::Init().Id(), first.Id());
+
+    // Every handler reads the one loaded configuration.
+    EXPECT_TRUE(Lottery::Config()->showWithdrawButton);
+    EXPECT_EQ(Lottery::Instant().GetConfig("fortune_wheel"), &Lottery::Config()->instantLotteries[0]);
+    EXPECT_EQ(&Lottery::Daily().GetConfig(), &Lottery::Config()->dailyLottery);
+    EXPECT_EQ(&Lottery::SlotMachine().GetConfig(), &Lottery::Config()->slotMachine);
+    EXPECT_EQ(Lottery::Instant().GetLotteryAttemptsLeft("fortune_wheel"), 2);
+    EXPECT_EQ(Script().calls.size(), 2u);
+}
+
+TEST_F(LotteryTest, CooldownsRunOnTheRafflesServerClock) {
+    ASSERT_EQ(Outcome(Start()), "resolved");
+
+    InstantLotteryHandler& instant = Lottery::Instant();
+    EXPECT_TRUE(instant.IsOnCooldown("fortune_wheel"));
+    EXPECT_EQ(instant.GetLotteryCooldown("fortune_wheel"), Platform::TimeSpan(0, 0, 10));
+    Frame(4.0f);
+    EXPECT_EQ(instant.GetLotteryCooldown("fortune_wheel"), Platform::TimeSpan(0, 0, 6));
+    Frame(6.0f);
+    // At the unlock time itself the lottery is available.
+    EXPECT_EQ(Lottery::Daily().Now(), 1010);
+    EXPECT_FALSE(instant.IsOnCooldown("fortune_wheel"));
+    EXPECT_EQ(instant.GetLotteryCooldown("fortune_wheel"), Platform::TimeSpan::Zero());
+    EXPECT_FALSE(instant.IsOnCooldown("unknown"));
+}
+
+TEST_F(LotteryTest, AFailedStartIsBegunAgainFromTheModulesWithNewHandlersWhileSubscriptionsStay) {
+    Strings changes;
+    const auto token = InstantLotteryHandler::OnInstantLotteryChanged().Add([&](const InstantLotteryState& state) {
+        changes.push_back(state.id + " " + std::to_string(state.attemptsMade));
+    });
+
+    const IPromise<> failed = Lottery::Init();
+    Frames(3);
+    Script().Answer(kLotteries).Fail(Code::NoInternet);
+    CloudConfig().Finish();
+    EXPECT_EQ(Outcome(failed), "InvalidOperationException: NoInternet");
+    EXPECT_FALSE(Lottery::Initialized());
+    EXPECT_EQ(ThrowTheOneError(), (std::vector<bool>{true, true, true}));
+    const LotteryConfig* firstConfig = Lottery::Config().get();
+
+    const IPromise<> again = Lottery::Init();
+    EXPECT_NE(again.Id(), failed.Id());
+    EXPECT_PENDING(again);
+    EXPECT_NE(Lottery::Config().get(), firstConfig);
+    EXPECT_EQ(CloudConfig().loads, 2);
+    Script().Answer(R"({"instantLotteries": [{"id": "fortune_wheel"}, {"id": "test"}]})").Answer(kRaffle);
+    CloudConfig().Finish();
+    EXPECT_EQ(Outcome(again), "resolved");
+    EXPECT_EQ(Script().Methods(),
+              (Strings{"GetInstantLotteries", "GetDailyLotteryData", "GetInstantLotteries", "GetDailyLotteryData"}));
+    EXPECT_EQ(Lottery::Instant().GetLotteries().size(), 2u);
+
+    // The subscription made before the reload hears the new handler.
+    Script().Answer(R"({"code": 200, "reward": 3, "state": {"id": "test", "attemptsMade": 1},
+                        "wallet": {"rubyCredits": 3}})");
+    std::string result;
+    Lottery::Instant().Enroll("test").Done([&](const LotteryResult& r) { result = Platform::EnumName(r.type); });
+    EXPECT_EQ(result, "Success");
+    EXPECT_EQ(changes, Strings{"test 1"});
+    EXPECT_EQ(Wallet().forcedRefreshes, std::vector<int>{3});
+    InstantLotteryHandler::OnInstantLotteryChanged().Remove(token);
+}
+
+TEST_F(LotteryTest, AConfigurationThatCannotBeLoadedLeavesTheDefaults) {
+    EXPECT_EQ(Outcome(Start()), "resolved");
+    EXPECT_EQ(Platform::Json::ToJson(*Lottery::Config()), Platform::Json::ToJson(LotteryConfig{}));
+    EXPECT_EQ(Lottery::Daily().GetAvaialbleTicketAmountLeft(), 5);
+}
+
+TEST_F(LotteryTest, WithoutAConfigurationModuleTheDefaultsServe) {
+    configModule = false;
+    const IPromise<> init = Lottery::Init();
+    Frames(3);
+    EXPECT_EQ(Errors(), Strings{"There is no ICloudConfigManager module: the lotteries use the default configuration"});
+    Script().Answer(kLotteries).Answer(kRaffle);
+    Script().Deliver();
+    EXPECT_EQ(Outcome(init), "resolved");
+    EXPECT_EQ(Lottery::Config()->dailyLottery.maximumTicketsPerRaffle, 5);
+}
+
+TEST_F(LotteryTest, WithoutCloudFunctionsOrAWalletTheStartFailsAndIsTriedAgain) {
+    scriptModule = false;
+    const IPromise<> init = Lottery::Init();
+    Frames(3);
+    EXPECT_EQ(Outcome(init), "InvalidOperationException: There is no ICloudScriptManager module");
+    EXPECT_FALSE(Lottery::Initialized());
+    EXPECT_EQ(Outcome(Lottery::Init()), "InvalidOperationException: There is no ICloudScriptManager module");
+}
+
+TEST_F(LotteryTest, WithoutAWalletTheStartFails) {
+    fakes.wallet = false;
+    const IPromise<> init = Lottery::Init();
+    Frames(3);
+    EXPECT_EQ(Outcome(init), "InvalidOperationException: There is no IWalletManager module");
+}
+
+// A reward layer that cannot boot (here: a boot configuration without a manifest) fails the start instead of
+// leaving it pending, and the next Init asks the reward layer again.
+TEST_F(LotteryTest, AFailedBootFailsTheStart) {
+    const auto invalid = Platform::Resources::Register("Configs/BootConfig", []() -> std::unique_ptr<Platform::Object> {
+        auto config = std::make_unique<BootConfig>();
+        config->modulesManifest = ModuleManifestLink();
+        return config;
+    });
+    const IPromise<> failed = Lottery::Init();
+    EXPECT_EQ(Outcome(failed), "InvalidOperationException: Setup is invalid.");
+    const IPromise<> again = Lottery::Init();
+    EXPECT_NE(again.Id(), failed.Id());
+    EXPECT_EQ(Outcome(again), "InvalidOperationException: Setup is invalid.");
+    EXPECT_FALSE(Lottery::Initialized());
+    Platform::Resources::Unregister(invalid);
+}
+
+}  // namespace
+}  // namespace KlemborSDK::Testing
