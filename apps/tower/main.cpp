@@ -3,11 +3,13 @@
 #include "StartScene.h"
 
 #include "platform/ads/AdNetwork.h"
+#include "platform/analytics/Events.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/base/Exception.h"
 #include "platform/device/DesktopNotificationService.h"
+#include "platform/device/InstallReferrer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -135,6 +137,11 @@ int main(int argc, char** argv) {
         Platform::Engine::Shutdown();
         return e.Kind() == Platform::ExceptionKind::Argument ? 2 : 1;
     }
+    // Every run, headless too, keeps what the analytics SDKs send in the data folder.
+    Platform::Analytics::Events::SetSink(std::make_shared<Platform::Analytics::EventsFile>(
+        Platform::Analytics::EventsFileOptions{.path = dataFolder / Platform::Analytics::EventsFile::kFileName}));
+    Platform::Device::InstallReferrer::SetService(
+        std::make_shared<Platform::Device::DesktopInstallReferrerService>(dataFolder));
     Platform::Render::DesktopOptions desktop;
     desktop.headless = options.headless;
     desktop.frames = options.frames;
@@ -163,5 +170,8 @@ int main(int argc, char** argv) {
     // The ad network's thread ends with the engine, not at exit.
     Platform::Ads::AdNetwork::SetService(nullptr);
     Platform::Engine::Shutdown();
+    // After the modules are gone, so that what they sent on the way out is written too.
+    Platform::Device::InstallReferrer::SetService(nullptr);
+    Platform::Analytics::Events::SetSink(nullptr);
     return code;
 }
