@@ -15,40 +15,9 @@
 #include "rewards/sdk/KlemborTestSupport.h"
 #include "support/PromiseExpectations.h"
 #include "support/ScriptedCloudScript.h"
+#include "support/ScriptedConfigManager.h"
 
-namespace KlemborSDK::Testing {
-
-// Configuration loads that wait for the test: Finish applies the document, when there is one, and resolves.
-class TestCloudConfig : public OrvaneFramework::Module, public virtual OrvaneFramework::ICloudConfigManager {
-public:
-    std::optional<std::string> document;
-    int loads = 0;
-
-    void Finish() {
-        auto waiting = std::move(waiting_);
-        for (auto& finish : waiting) finish();
-    }
-
-    OrvaneFramework::IPromise<std::any> LoadConfig(const OrvaneFramework::RecordType&) override {
-        return OrvaneFramework::Promise<std::any>::Resolved({});
-    }
-    OrvaneFramework::IPromise<> LoadConfig(const OrvaneFramework::ConfigType& type, void* config) override {
-        ++loads;
-        auto done = OrvaneFramework::Promise<>::Create();
-        waiting_.push_back([this, &type, config, done] {
-            if (document) type.FromJson(*document, config);
-            done.Resolve();
-        });
-        return done;
-    }
-
-private:
-    std::vector<std::function<void()>> waiting_;
-};
-
-}  // namespace KlemborSDK::Testing
-
-TOWER_MODULE(KlemborSDK::Testing::TestCloudConfig, OrvaneFramework::ICloudConfigManager)
+TOWER_MODULE(TestSupport::ScriptedConfigManager, OrvaneFramework::ICloudConfigManager)
 TOWER_MODULE(TestSupport::ScriptedCloudScript, OrvaneFramework::ICloudScriptManager)
 
 namespace KlemborSDK::Testing {
@@ -58,6 +27,7 @@ using namespace OrvaneFramework;
 using Code = CloudScriptResponseCode;
 using KlemborTesting::Strings;
 using TestSupport::ScriptedCloudScript;
+using TestSupport::ScriptedConfigManager;
 
 constexpr const char* kLotteries =
     R"({"instantLotteries": [{"id": "fortune_wheel", "attemptsMade": 1, "unlockTimestamp": 1010}]})";
@@ -77,9 +47,9 @@ protected:
         manifest.script = scriptModule
                               ? ModuleLink::Create<ICloudScriptManager>(ModuleRegistry::Class<ScriptedCloudScript>())
                               : ModuleLink{};
-        manifest.cloudConfig = configModule
-                                   ? ModuleLink::Create<ICloudConfigManager>(ModuleRegistry::Class<TestCloudConfig>())
-                                   : ModuleLink{};
+        manifest.cloudConfig =
+            configModule ? ModuleLink::Create<ICloudConfigManager>(ModuleRegistry::Class<ScriptedConfigManager>())
+                         : ModuleLink{};
     }
 
     template <class T>
@@ -89,15 +59,21 @@ protected:
         return *module;
     }
     ScriptedCloudScript& Script() { return Get<ScriptedCloudScript>(); }
-    TestCloudConfig& CloudConfig() { return Get<TestCloudConfig>(); }
+    ScriptedConfigManager& CloudConfig() { return Get<ScriptedConfigManager>(); }
 
-    // Init, the reward layer's boot, and the load of the configuration, which finds no document; the fetches are
-    // answered with kLotteries and kRaffle.
-    IPromise<> Start() {
+    // Lottery::Init with the reward layer's boot held, so that the modules can be told what to do first.
+    IPromise<> InitHeld() {
+        holdBoot = true;
         const IPromise<> init = Lottery::Init();
         Frames(3);
+        return init;
+    }
+    // Init and the boot; the configuration finds no document and the fetches are answered with kLotteries and
+    // kRaffle.
+    IPromise<> Start() {
+        const IPromise<> init = InitHeld();
         Script().Answer(kLotteries).Answer(kRaffle);
-        CloudConfig().Finish();
+        ReleaseBoot();
         return init;
     }
     static std::string Outcome(const IPromise<>& promise) {
@@ -127,12 +103,17 @@ protected:
 };
 
 TEST_F(LotteryTest, CallersShareOneStartThatEndsWithBothFetches) {
-    const IPromise<> first = Lottery::Init();
+    const IPromise<> first = InitHeld();
     const IPromise<> second = Lottery::Init();
     EXPECT_EQ(first.Id(), second.Id());
-    Frames(3);
+    CloudConfig().holdOverwrites = true;
+    CloudConfig().documents["LotteryConfig"] =
+        R"({"instantLotteries": [{"id": "fortune_wheel", "maximumAttempts": 3}], "showWithdrawButton": true})";
+    Script().inlineDelivery = false;
+    ReleaseBoot();
     EXPECT_TRUE(Klembor::Initialized());
     EXPECT_PENDING(first);
+    EXPECT_EQ(CloudConfig().requests, Strings{"LotteryConfig"});
     EXPECT_EQ(ThrowTheOneError(), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(Platform::Describe(Lottery::NotInitializedException()).ToString(),
               "InvalidOperationException: Lottery is not initialized. Call Lottery.Init().Done(() => {}) first!");
@@ -140,11 +121,9 @@ TEST_F(LotteryTest, CallersShareOneStartThatEndsWithBothFetches) {
     ASSERT_TRUE(Lottery::Config());
     EXPECT_EQ(Lottery::Config()->dayInSeconds, 5184000);
 
-    CloudConfig().document = R"({"instantLotteries": [{"id": "fortune_wheel", "maximumAttempts": 3}],
-                                 "showWithdrawButton": true})";
-    Script().inlineDelivery = false;
-    CloudConfig().Finish();
+    CloudConfig().ReleaseOverwrites();
     EXPECT_EQ(Script().Methods(), Strings{"GetInstantLotteries"});
+    EXPECT_EQ(Lottery::Init().Id(), first.Id());
     Script().Answer(kLotteries).Answer(kRaffle);
     Script().Deliver();
     EXPECT_EQ(Script().Methods(), (Strings{"GetInstantLotteries", "GetDailyLotteryData"}));
@@ -163,7 +142,6 @@ TEST_F(LotteryTest, CallersShareOneStartThatEndsWithBothFetches) {
 
 TEST_F(LotteryTest, CooldownsRunOnTheRafflesServerClock) {
     ASSERT_EQ(Outcome(Start()), "resolved");
-
     InstantLotteryHandler& instant = Lottery::Instant();
     EXPECT_TRUE(instant.IsOnCooldown("fortune_wheel"));
     EXPECT_EQ(instant.GetLotteryCooldown("fortune_wheel"), Platform::TimeSpan(0, 0, 10));
@@ -183,22 +161,22 @@ TEST_F(LotteryTest, AFailedStartIsBegunAgainFromTheModulesWithNewHandlersWhileSu
         changes.push_back(state.id + " " + std::to_string(state.attemptsMade));
     });
 
-    const IPromise<> failed = Lottery::Init();
-    Frames(3);
+    const IPromise<> failed = InitHeld();
     Script().Answer(kLotteries).Fail(Code::NoInternet);
-    CloudConfig().Finish();
+    ReleaseBoot();
     EXPECT_EQ(Outcome(failed), "InvalidOperationException: NoInternet");
     EXPECT_FALSE(Lottery::Initialized());
     EXPECT_EQ(ThrowTheOneError(), (std::vector<bool>{true, true, true}));
     const LotteryConfig* firstConfig = Lottery::Config().get();
 
+    CloudConfig().holdOverwrites = true;
     const IPromise<> again = Lottery::Init();
     EXPECT_NE(again.Id(), failed.Id());
     EXPECT_PENDING(again);
     EXPECT_NE(Lottery::Config().get(), firstConfig);
-    EXPECT_EQ(CloudConfig().loads, 2);
+    EXPECT_EQ(CloudConfig().requests, (Strings{"LotteryConfig", "LotteryConfig"}));
     Script().Answer(R"({"instantLotteries": [{"id": "fortune_wheel"}, {"id": "test"}]})").Answer(kRaffle);
-    CloudConfig().Finish();
+    CloudConfig().ReleaseOverwrites();
     EXPECT_EQ(Outcome(again), "resolved");
     EXPECT_EQ(Script().Methods(),
               (Strings{"GetInstantLotteries", "GetDailyLotteryData", "GetInstantLotteries", "GetDailyLotteryData"}));
@@ -216,24 +194,25 @@ TEST_F(LotteryTest, AFailedStartIsBegunAgainFromTheModulesWithNewHandlersWhileSu
 }
 
 TEST_F(LotteryTest, AConfigurationThatCannotBeLoadedLeavesTheDefaults) {
-    EXPECT_EQ(Outcome(Start()), "resolved");
+    const IPromise<> init = InitHeld();
+    CloudConfig().failure = TestSupport::Error("no title data");
+    Script().Answer(kLotteries).Answer(kRaffle);
+    ReleaseBoot();
+    EXPECT_EQ(Outcome(init), "resolved");
     EXPECT_EQ(Platform::Json::ToJson(*Lottery::Config()), Platform::Json::ToJson(LotteryConfig{}));
     EXPECT_EQ(Lottery::Daily().GetAvaialbleTicketAmountLeft(), 5);
 }
 
 TEST_F(LotteryTest, WithoutAConfigurationModuleTheDefaultsServe) {
     configModule = false;
-    const IPromise<> init = Lottery::Init();
-    Frames(3);
+    EXPECT_EQ(Outcome(Start()), "resolved");
     EXPECT_EQ(Errors(), Strings{"There is no ICloudConfigManager module: the lotteries use the default configuration"});
-    Script().Answer(kLotteries).Answer(kRaffle);
-    Script().Deliver();
-    EXPECT_EQ(Outcome(init), "resolved");
     EXPECT_EQ(Lottery::Config()->dailyLottery.maximumTicketsPerRaffle, 5);
 }
 
-TEST_F(LotteryTest, WithoutCloudFunctionsOrAWalletTheStartFailsAndIsTriedAgain) {
+TEST_F(LotteryTest, WithoutCloudFunctionsOrAWalletTheStartFailsEachTime) {
     scriptModule = false;
+    fakes.wallet = false;
     const IPromise<> init = Lottery::Init();
     Frames(3);
     EXPECT_EQ(Outcome(init), "InvalidOperationException: There is no ICloudScriptManager module");
