@@ -1,106 +1,37 @@
 #include <gtest/gtest.h>
 
-#include <any>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/app/App.h"
+#include "LotteryTest.h"
 #include "core/app/AppBoot.h"
-#include "core/app/ModuleRegistry.h"
-#include "core/modules/ICloudConfigManager.h"
-#include "platform/base/Exception.h"
-#include "rewards/lottery/Lottery.h"
-#include "rewards/sdk/KlemborTestSupport.h"
+#include "platform/base/Enum.h"
+#include "platform/engine/Resources.h"
 #include "support/PromiseExpectations.h"
-#include "support/ScriptedCloudScript.h"
-#include "support/ScriptedConfigManager.h"
-
-TOWER_MODULE(TestSupport::ScriptedConfigManager, OrvaneFramework::ICloudConfigManager)
-TOWER_MODULE(TestSupport::ScriptedCloudScript, OrvaneFramework::ICloudScriptManager)
 
 namespace KlemborSDK::Testing {
 namespace {
 
-using namespace OrvaneFramework;
 using Code = CloudScriptResponseCode;
 using KlemborTesting::Strings;
-using TestSupport::ScriptedCloudScript;
-using TestSupport::ScriptedConfigManager;
 
-constexpr const char* kLotteries =
-    R"({"instantLotteries": [{"id": "fortune_wheel", "attemptsMade": 1, "unlockTimestamp": 1010}]})";
-constexpr const char* kRaffle = R"({"now": 1000, "nextRaffleTimestamp": 5000})";
-
-class LotteryTest : public KlemborTesting::KlemborTest {
-protected:
-    void SetUp() override {
-        KlemborTest::SetUp();
-        Lottery::ResetStatics();
-    }
-    void TearDown() override {
-        Lottery::ResetStatics();
-        KlemborTest::TearDown();
-    }
-    void ChangeManifest(ModuleManifest& manifest) override {
-        manifest.script = scriptModule
-                              ? ModuleLink::Create<ICloudScriptManager>(ModuleRegistry::Class<ScriptedCloudScript>())
-                              : ModuleLink{};
-        manifest.cloudConfig =
-            configModule ? ModuleLink::Create<ICloudConfigManager>(ModuleRegistry::Class<ScriptedConfigManager>())
-                         : ModuleLink{};
-    }
-
-    template <class T>
-    static T& Get() {
-        T* module = App<>::Core() ? App<>::Core()->GetModule<T>() : nullptr;
-        if (!module) throw std::logic_error("the application has no " + Platform::TypeName<T>());
-        return *module;
-    }
-    ScriptedCloudScript& Script() { return Get<ScriptedCloudScript>(); }
-    ScriptedConfigManager& CloudConfig() { return Get<ScriptedConfigManager>(); }
-
-    // Lottery::Init with the reward layer's boot held, so that the modules can be told what to do first.
-    IPromise<> InitHeld() {
-        holdBoot = true;
-        const IPromise<> init = Lottery::Init();
-        Frames(3);
-        return init;
-    }
-    // Init and the boot; the configuration finds no document and the fetches are answered with kLotteries and
-    // kRaffle.
-    IPromise<> Start() {
-        const IPromise<> init = InitHeld();
-        Script().Answer(kLotteries).Answer(kRaffle);
-        ReleaseBoot();
-        return init;
-    }
-    static std::string Outcome(const IPromise<>& promise) {
-        std::string outcome = "pending";
-        promise.Done([&] { outcome = "resolved"; });
-        promise.Catch([&](const std::exception_ptr& error) { outcome = Platform::Describe(error).ToString(); });
-        return outcome;
-    }
-    // Whether each handler property throws the one not-initialized error.
-    static std::vector<bool> ThrowTheOneError() {
-        std::vector<bool> thrown;
-        const std::function<void()> reads[] = {[] { Lottery::Instant(); }, [] { Lottery::Daily(); },
-                                               [] { Lottery::SlotMachine(); }};
-        for (const auto& read : reads) {
-            try {
-                read();
-                thrown.push_back(false);
-            } catch (...) {
-                thrown.push_back(std::current_exception() == Lottery::NotInitializedException());
-            }
+// Whether each handler property throws the one not-initialized error.
+std::vector<bool> ThrowTheOneError() {
+    std::vector<bool> thrown;
+    const std::function<void()> reads[] = {[] { Lottery::Instant(); }, [] { Lottery::Daily(); },
+                                           [] { Lottery::SlotMachine(); }};
+    for (const auto& read : reads) {
+        try {
+            read();
+            thrown.push_back(false);
+        } catch (...) {
+            thrown.push_back(std::current_exception() == Lottery::NotInitializedException());
         }
-        return thrown;
     }
-
-    bool scriptModule = true;
-    bool configModule = true;
-};
+    return thrown;
+}
 
 TEST_F(LotteryTest, CallersShareOneStartThatEndsWithBothFetches) {
     const IPromise<> first = InitHeld();
