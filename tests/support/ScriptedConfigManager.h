@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,13 +53,16 @@ public:
         return answer;
     }
 
-    OrvaneFramework::IPromise<> LoadConfig(const OrvaneFramework::ConfigType& type, void* configToOverride) override {
-        requests.push_back(type.Name());
+    OrvaneFramework::IPromise<> LoadConfig(const OrvaneFramework::ConfigType* type, void* configToOverride,
+                                           std::string_view typeArgument) override {
+        requests.push_back(type ? type->Name() : std::string(typeArgument));
         auto answer = OrvaneFramework::Promise<>::Create();
-        held_.push_back([this, &type, configToOverride, answer] {
+        held_.push_back([this, type, configToOverride, answer] {
             if (failure) return answer.Reject(failure);
-            if (const auto it = documents.find(type.Name()); it != documents.end()) {
-                type.FromJson(it->second, configToOverride);
+            if (type) {
+                if (const auto it = documents.find(type->Name()); it != documents.end()) {
+                    type->FromJson(it->second, configToOverride);
+                }
             }
             answer.Resolve();
         });
