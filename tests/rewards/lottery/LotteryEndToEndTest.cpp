@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "LotteryTest.h"
+#include "cloud/PlayfabConfigManager.h"
+#include "cloud/WalletManager.h"
+#include "core/app/ModuleRegistry.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/base/Enum.h"
@@ -29,10 +30,16 @@ using Platform::Backend::LocalBackend;
 constexpr std::int64_t kStart = 1'704'067'200;
 constexpr std::int64_t kDay = 86'400;
 
-// The lotteries through the real cloud-function module and the embedded backend with the server's functions and the
-// shipped title data, on a database that outlives a restart of the program.
+// The lotteries through the real cloud-function, wallet and configuration modules and the embedded backend with the
+// server's functions and the shipped title data, on a database that outlives a restart of the program.
 class LotteryEndToEndTest : public LotteryTest {
 protected:
+    void ChangeManifest(ModuleManifest& manifest) override {
+        LotteryTest::ChangeManifest(manifest);
+        manifest.wallet = ModuleLink::Create<IWalletManager>(ModuleRegistry::Class<WalletManager>());
+        manifest.cloudConfig = ModuleLink::Create<ICloudConfigManager>(
+            ModuleRegistry::Class<PlayfabConfigManager>(), {}, ModuleConfigLink("Configs/PlayfabConfigManagerConfig"));
+    }
     void SetUp() override {
         LotteryTest::SetUp();
         fakes.script = true;
@@ -69,15 +76,15 @@ protected:
         LotteryTest::SetUp();
         OpenBackend();
     }
-    // Lottery::Init with the shipped configuration, until it has settled.
+    // Lottery::Init, with the player logged in, until it has settled.
     void StartLotteries() {
         const IPromise<> init = InitHeld();
-        std::ifstream document(kTitleData / "LotteryConfig.json");
-        CloudConfig().documents["LotteryConfig"] = std::string(std::istreambuf_iterator<char>(document), {});
-        Wallet().credits.SetValue(Balance());
+        Auth().LogIn("Ann");
         ReleaseBoot();
         ASSERT_EQ(Settle(init), "resolved");
     }
+    // The balance the wallet shows.
+    int Credits() { return Get<IWalletManager>().Credits().Value(); }
     // The balance the backend keeps.
     int Balance() {
         auto* script = App<>::Core()->GetModule<ICloudScriptManager>();
@@ -114,12 +121,13 @@ TEST_F(LotteryEndToEndTest, AWinningSpinOfTheWheelIsCreditedOnceAcrossARestart) 
     ASSERT_EQ(won.type, LotteryResultType::Success);
     // The jackpot, or an amount of the consolatory range: what the wheel shows.
     EXPECT_TRUE(won.rewardAmount == 100 || (won.rewardAmount >= 5 && won.rewardAmount <= 11)) << won.rewardAmount;
-    EXPECT_EQ(Wallet().forcedRefreshes, std::vector<int>{50 + won.rewardAmount});
+    EXPECT_EQ(Credits(), 50 + won.rewardAmount);
     EXPECT_EQ(Balance(), 50 + won.rewardAmount);
     EXPECT_EQ(Lottery::Instant().GetLotteryAttemptsLeft("fortune_wheel"), 2);
 
     Restart();
     StartLotteries();
+    EXPECT_EQ(Credits(), 50 + won.rewardAmount);
     EXPECT_EQ(Balance(), 50 + won.rewardAmount);
     EXPECT_EQ(Lottery::Instant().GetLotteryAttemptsLeft("fortune_wheel"), 2);
     EXPECT_FALSE(Lottery::Instant().IsOnCooldown("fortune_wheel"));
@@ -209,7 +217,7 @@ TEST_F(LotteryEndToEndTest, ATicketIsDrawnAtMidnightAndItsRewardPaidOnce) {
     const int prizes[] = {0, 5, 20, 100, 1000};
     EXPECT_EQ(result.TotalReward, prizes[guessed]);
     EXPECT_EQ(Balance(), 50 + result.TotalReward);
-    EXPECT_EQ(Wallet().forcedRefreshes, std::vector<int>{50 + result.TotalReward});
+    EXPECT_EQ(Credits(), 50 + result.TotalReward);
     EXPECT_EQ(daily.State(), DailyLotteryState::AcceptingTickets);
     ASSERT_TRUE(daily.GetLastRaffle());
     EXPECT_EQ(daily.GetLastRaffle()->raffle.numbers, result.ActualNumbers);
@@ -220,6 +228,7 @@ TEST_F(LotteryEndToEndTest, ATicketIsDrawnAtMidnightAndItsRewardPaidOnce) {
 
 TEST_F(LotteryEndToEndTest, ASpinTakesTheBetAndPaysTheRoll) {
     StartLotteries();
+    EXPECT_EQ(Credits(), 50);
     const auto spin = [&](int bet) {
         const auto spun = Lottery::SlotMachine().Spin(bet);
         EXPECT_EQ(Settle(spun), "resolved");
@@ -233,7 +242,7 @@ TEST_F(LotteryEndToEndTest, ASpinTakesTheBetAndPaysTheRoll) {
     EXPECT_TRUE(multipliers.count(rolled.multiplier)) << rolled.multiplier;
     EXPECT_EQ(rolled.reward, static_cast<int>(10 * rolled.multiplier));
     EXPECT_EQ(Balance(), 40 + rolled.reward);
-    EXPECT_EQ(Wallet().forcedRefreshes, std::vector<int>{40 + rolled.reward});
+    EXPECT_EQ(Credits(), 40 + rolled.reward);
 
     // A bet above the balance is not sent.
     EXPECT_FALSE(spin(1000).success);
