@@ -24,6 +24,7 @@
 #include "platform/engine/Resources.h"
 #include "promises/Promise.h"
 #include "rewards/sdk/Klembor.h"
+#include "rewards/sdk/ModuleManifest.h"
 #include "support/HeadlessEngine.h"
 #include "support/HeldStart.h"
 #include "support/ScriptedAdsManager.h"
@@ -88,6 +89,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     Platform::Testing::HeadlessOptions Options() override;
+
+    // Changes the manifest that the fakes made, before the boot reads it: a fixture's own modules in its slots.
+    virtual void ChangeManifest(KlemborSDK::ModuleManifest& manifest) { (void)manifest; }
 
     // Klembor::Init with callbacks that record "success" or "error: <message>" into `callbacks`, then a few frames.
     void Boot();
