@@ -30,4 +30,19 @@ std::int32_t Balance(CloudFunctionContext& call) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(balance, 0, kMaxBalance));
 }
 
+std::int32_t Add(CloudFunctionContext& call, std::int32_t amount) {
+    const auto balance = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{Balance(call)} + std::max(amount, 0), kMaxBalance));
+    call.db().Run("UPDATE credits SET balance = ?1 WHERE player_id = ?2", balance, call.account().playFabId);
+    return balance;
+}
+
+boost::json::value Wallet(CloudFunctionContext& call) {
+    boost::json::value country = nullptr;
+    if (const auto* setting = call.settings().if_contains("country"); setting && setting->is_string()) {
+        country = *setting;
+    }
+    return {{"rubyCredits", Balance(call)}, {"country", std::move(country)}};
+}
+
 }  // namespace TowerServer::Credits

@@ -5,11 +5,18 @@
 
 #include <cstdint>
 
+#include <boost/json/value.hpp>
+
 #include "server/CloudFunctions.h"
 
 namespace TowerServer::Credits {
 
 // Never below 0, never above the largest 32-bit integer (the wallet's field).
 std::int32_t Balance(CloudFunctionContext& call);
+// Pays `amount` (0 or more) and answers the new balance, which stops at the largest 32-bit integer.
+std::int32_t Add(CloudFunctionContext& call, std::int32_t amount);
+// The player's wallet as the answers carry it: {"rubyCredits": <balance>, "country": <the setting "country", or
+// null>}.
+boost::json::value Wallet(CloudFunctionContext& call);
 
 }  // namespace TowerServer::Credits

@@ -7,12 +7,7 @@ namespace TowerServer {
 
 namespace {
 
-boost::json::value GetWallet(const boost::json::value&, CloudFunctionContext& call) {
-    boost::json::value country = nullptr;
-    if (const auto* setting = call.settings().if_contains("country"); setting && setting->is_string())
-        country = *setting;
-    return {{"rubyCredits", Credits::Balance(call)}, {"country", std::move(country)}};
-}
+boost::json::value GetWallet(const boost::json::value&, CloudFunctionContext& call) { return Credits::Wallet(call); }
 
 }  // namespace
 
