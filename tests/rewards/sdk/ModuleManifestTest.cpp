@@ -91,13 +91,21 @@ TEST_F(ModuleManifestTest, EverySlotNamesItsInterfaceAndTheClassThatServesIt) {
     }
 }
 
-// An unknown class drops its slot without a word; so every registered class that serves a slot's interface must
-// be the class its slot names.
+// A class of the program, not one of the fakes that tests in this binary register.
+bool IsApplicationClass(const ModuleClassType& type) {
+    for (const char* space : {"OrvaneFramework::", "KlemborSDK::", "TowerGame::"}) {
+        if (type.fullName.starts_with(space)) return true;
+    }
+    return false;
+}
+
+// An unknown class drops its slot without a word; so every class of the program that serves a slot's interface
+// must be the class its slot names.
 TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
     const auto slots = static_cast<ExposedManifest&>(Manifest()).Slots();
     for (const auto& slot : slots) {
         for (const ModuleClassType* type : ModuleRegistry::Classes()) {
-            if (!type->Implements(*slot.interfaceFilter)) continue;
+            if (!IsApplicationClass(*type) || !type->Implements(*slot.interfaceFilter)) continue;
             EXPECT_EQ(slot.link->ImplementationType(), type)
                 << type->fullName << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
                 << slot.link->implementationType;
@@ -124,8 +132,8 @@ TEST_F(ModuleManifestTest, TheRewardApplicationBootsFromTheBootConfiguration) {
         constexpr std::string_view kMissing = "Core Link of type ";
         if (!warning.starts_with(kMissing)) continue;
         const std::string name = warning.substr(kMissing.size(), warning.find(' ', kMissing.size()) - kMissing.size());
-        const auto slot = std::find_if(slots.begin(), slots.end(),
-                                       [&](const auto& s) { return s.interfaceFilter->name == name; });
+        const auto slot =
+            std::find_if(slots.begin(), slots.end(), [&](const auto& s) { return s.interfaceFilter->name == name; });
         ASSERT_NE(slot, slots.end()) << warning;
         EXPECT_EQ(slot->link->ImplementationType(), nullptr) << warning;
     }
