@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/app/App.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/backend/LocalBackend.h"
@@ -161,6 +162,8 @@ int main(int argc, char** argv) {
     }
     Platform::Backend::Backend::SetClient(nullptr);
     Platform::Device::Notifications::SetService(nullptr);
+    // The ad network's thread ends with the engine, not at exit.
+    Platform::Ads::AdNetwork::SetService(nullptr);
     Platform::Engine::Shutdown();
     return code;
 }

@@ -5,19 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/LocalBackend.h"
+#include "ServerTest.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/json/Json.h"
-#include "server/CloudFunctions.h"
-#include "support/AwaitBackend.h"
 
 namespace TowerServer {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace Platform::Backend;
-using Platform::Backend::Testing::Await;
 
 constexpr std::int64_t kNow = 1'704'067'200;
 
@@ -52,38 +48,21 @@ boost::json::value Claim(boost::json::value data) {
     return {{"data", std::move(data)}, {"version", 3}, {"bundle", "com.example.tower"}};
 }
 
-class ProgressFunctionsTest : public ::testing::Test {
+class ProgressFunctionsTest : public Testing::ServerTest {
 protected:
     void SetUp() override {
-        folder = fs::path(TOWER_TEST_BINARY_DIR) / "server-progress" /
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(folder);
-        fs::create_directories(folder / "title-data");
-        std::ofstream(folder / "title-data" / "ProgressTrackerConfig.json") << kRules;
-        Open({});
-    }
-
-    void Open(boost::json::object settings) {
-        backend.reset();
-        backend = std::make_unique<LocalBackend>(LocalBackendOptions{.database = folder / "backend.db",
-                                                                     .titleData = folder / "title-data",
-                                                                     .settings = std::move(settings),
-                                                                     .functions = CloudFunctions::Table(),
-                                                                     .clock = clock});
-        backend->SetTitleId("LOCAL");
-        ASSERT_TRUE(Await<LoginResult>(*backend, [&](auto ok, auto fail) {
-                        backend->LoginWithCustomID({.CustomId = "player", .CreateAccount = true}, ok, fail);
-                    }).ok());
+        ServerTest::SetUp();
+        titleData = folder / "title-data";
+        std::filesystem::create_directories(titleData);
+        std::ofstream(titleData / "ProgressTrackerConfig.json") << kRules;
+        clock = fakeClock;
+        Open();
     }
 
     boost::json::value Call(const std::string& name, boost::json::value args = nullptr) {
-        const auto answer = Await<ExecuteCloudScriptResult>(*backend, [&](auto ok, auto fail) {
-            ExecuteCloudScriptRequest request{.FunctionName = name};
-            if (!args.is_null()) request.FunctionParameter = args;
-            backend->ExecuteCloudScript(request, ok, fail);
-        });
-        EXPECT_TRUE(answer.ok() && !answer.result().Error) << name;
-        return answer.ok() ? answer.result().FunctionResult : boost::json::value();
+        const auto result = Execute(name, std::move(args));
+        EXPECT_FALSE(result.Error) << name;
+        return result.FunctionResult;
     }
     // The answer's code and error, or its code and the item it carries.
     std::string Outcome(const boost::json::value& answer, const char* item) {
@@ -99,9 +78,7 @@ protected:
             boost::json::value{{"achievements", progress.at("achievements")}, {"quests", progress.at("quests")}});
     }
 
-    fs::path folder;
-    std::shared_ptr<Platform::FakeDeviceClock> clock = std::make_shared<Platform::FakeDeviceClock>(kNow * 1000);
-    std::unique_ptr<LocalBackend> backend;
+    std::shared_ptr<Platform::FakeDeviceClock> fakeClock = std::make_shared<Platform::FakeDeviceClock>(kNow * 1000);
 };
 
 TEST_F(ProgressFunctionsTest, TheCopyIsWhatWasUploadedWithTheServersOwnChecksumAndTotal) {
@@ -153,7 +130,7 @@ TEST_F(ProgressFunctionsTest, AQuestIsPaidOnceForEachCompletionAndARepeatedOneCo
         EXPECT_EQ(Outcome(Call("ClaimQuestReward", Claim(c.data)), "quest"), c.outcome) << c.name;
         EXPECT_EQ(Credits(), c.credits) << c.name;
     }
-    clock->Advance(7201 * 1000);
+    fakeClock->Advance(7201 * 1000);
     EXPECT_EQ(Outcome(Call("ClaimQuestReward", Claim(Quest("repeat", 2, 1, kNow + 7200))), "quest"),
               R"(200 {"unlockTimestamp":1704081601,"id":"repeat","rewardClaimed":false,"progress":0,)"
               R"("completedTimesAmount":2})");

@@ -180,6 +180,11 @@ bool Application::isMobilePlatform() {
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
+bool Application::isEditor() {
+    const auto p = platform();
+    return p == RuntimePlatform::LinuxEditor || p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::OSXEditor;
+}
+
 SystemLanguage Application::systemLanguage() {
     if (const auto& configured = detail::Core().options.systemLanguage) return *configured;
     for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -3,7 +3,7 @@
 // What the application knows about itself and its device, and what it asks of the operating system.
 //
 // - identifier (the bundle id, kBundleIdentifier), version (kProgramVersion unless the engine's options set one),
-//   platform, system language, is-editor (never here);
+//   platform, system language, is-editor (one of the editor platforms, which only tests set);
 // - persistentDataPath: the data folder, $XDG_DATA_HOME/<bundle id> (default ~/.local/share/<bundle id>), or
 //   EngineOptions::dataFolder (the app's --data-dir); made when first needed;
 // - dataPath: the assets folder (Resources.h);
@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <boost/describe/enum.hpp>
 
@@ -94,6 +95,18 @@ BOOST_DESCRIBE_ENUM(SystemLanguage, Afrikaans, Arabic, Basque, Belarusian, Bulga
                     Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese,
                     ChineseSimplified, ChineseTraditional, Hindi, Unknown)
 
+}  // namespace Platform
+
+namespace Platform::Json {
+template <class E>
+struct EnumAsName;
+// Records name a language by its name ("English"); numbers still read.
+template <>
+struct EnumAsName<SystemLanguage> : std::true_type {};
+}  // namespace Platform::Json
+
+namespace Platform {
+
 // The language of a POSIX locale name ("ru_RU.UTF-8", "pt_BR", "zh_TW"); "C" and "POSIX" are English.
 SystemLanguage LanguageOfLocale(std::string_view locale);
 
@@ -113,7 +126,8 @@ public:
     static std::string version();
     static RuntimePlatform platform();
     static bool isMobilePlatform();
-    static bool isEditor() { return false; }
+    // Never in the program itself; a test runs the editor's branches with one of the editor platforms.
+    static bool isEditor();
     static SystemLanguage systemLanguage();
     static bool isFocused();
 

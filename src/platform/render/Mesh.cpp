@@ -150,33 +150,46 @@ Mesh UvSphere(float radius, int segments, int rings) {
     return b.Finish();
 }
 
-Mesh AnnularSectorPrism(float innerRadius, float outerRadius, float angleSpan, float thickness, int segments) {
+std::vector<SectorQuad> AnnularSectorOutline(float innerRadius, float outerRadius, float angleSpan, int segments) {
     if (!(innerRadius >= 0 && innerRadius < outerRadius))
         throw ArgumentOutOfRangeException("a ring piece needs 0 <= inner radius < outer radius");
     if (!(angleSpan > 0 && angleSpan <= 360))
         throw ArgumentOutOfRangeException("a ring piece spans more than 0 and at most 360 degrees");
-    RequirePositive(thickness, "ring piece thickness");
     if (segments <= 0) segments = std::max(1, static_cast<int>(std::ceil(angleSpan / 10.0f)));
 
-    Builder b;
+    std::vector<SectorQuad> quads;
+    quads.reserve(static_cast<std::size_t>(segments));
     const float first = -angleSpan / 2;
     const float step = angleSpan / segments;
-    auto planar = [&](Vector3 p) { return Vector2{0.5f + p.x / (2 * outerRadius), 0.5f + p.z / (2 * outerRadius)}; };
     for (int i = 0; i < segments; ++i) {
         const float a0 = first + step * i;
         const float a1 = a0 + step;
-        const Vector3 in0 = Heading(a0) * innerRadius, out0 = Heading(a0) * outerRadius;
-        const Vector3 in1 = Heading(a1) * innerRadius, out1 = Heading(a1) * outerRadius;
-        const Vector3 down{0, -thickness, 0};
+        quads.push_back({Heading(a0) * innerRadius, Heading(a0) * outerRadius, Heading(a1) * outerRadius,
+                         Heading(a1) * innerRadius});
+    }
+    return quads;
+}
+
+Mesh AnnularSectorPrism(float innerRadius, float outerRadius, float angleSpan, float thickness, int segments) {
+    const std::vector<SectorQuad> quads = AnnularSectorOutline(innerRadius, outerRadius, angleSpan, segments);
+    RequirePositive(thickness, "ring piece thickness");
+
+    Builder b;
+    const Vector3 down{0, -thickness, 0};
+    auto planar = [&](Vector3 p) { return Vector2{0.5f + p.x / (2 * outerRadius), 0.5f + p.z / (2 * outerRadius)}; };
+    const int count = static_cast<int>(quads.size());
+    for (int i = 0; i < count; ++i) {
+        const auto& [in0, out0, out1, in1] = quads[static_cast<std::size_t>(i)];
         b.Face({b.Vertex(in0, planar(in0)), b.Vertex(out0, planar(out0)), b.Vertex(out1, planar(out1)),
                 b.Vertex(in1, planar(in1))},
                Vector3::up());
         b.Face({b.Vertex(in0 + down, planar(in0)), b.Vertex(out0 + down, planar(out0)),
                 b.Vertex(out1 + down, planar(out1)), b.Vertex(in1 + down, planar(in1))},
                Vector3::down());
-        const float u0 = static_cast<float>(i) / segments;
-        const float u1 = static_cast<float>(i + 1) / segments;
-        const Vector3 mid = Heading((a0 + a1) / 2);
+        const float u0 = static_cast<float>(i) / count;
+        const float u1 = static_cast<float>(i + 1) / count;
+        // Outwards through the middle of the segment.
+        const Vector3 mid = (out0 + out1).normalized();
         b.Face({b.Vertex(out0 + down, {u0, 0}), b.Vertex(out0, {u0, 1}), b.Vertex(out1, {u1, 1}),
                 b.Vertex(out1 + down, {u1, 0})},
                mid);
@@ -187,16 +200,15 @@ Mesh AnnularSectorPrism(float innerRadius, float outerRadius, float angleSpan, f
         }
     }
     if (angleSpan < 360) {
-        const float ends[] = {first, first + angleSpan};
-        for (const float a : ends) {
-            // The end faces look along the direction of decreasing (start) or increasing (end) angle.
-            const Vector3 tangent = Heading(a + 90) * (a == first ? -1.0f : 1.0f);
-            const Vector3 in = Heading(a) * innerRadius, out = Heading(a) * outerRadius;
-            const Vector3 down{0, -thickness, 0};
-            b.Face({b.Vertex(in + down, {0, 0}), b.Vertex(in, {0, 1}), b.Vertex(out, {1, 1}),
-                    b.Vertex(out + down, {1, 0})},
-                   tangent);
-        }
+        // The end faces look back along the start and on along the end of the span.
+        const SectorQuad& start = quads.front();
+        const SectorQuad& end = quads.back();
+        b.Face({b.Vertex(start.innerStart + down, {0, 0}), b.Vertex(start.innerStart, {0, 1}),
+                b.Vertex(start.outerStart, {1, 1}), b.Vertex(start.outerStart + down, {1, 0})},
+               Vector3::Cross(start.outerStart - start.innerStart, Vector3::up()));
+        b.Face({b.Vertex(end.innerEnd + down, {0, 0}), b.Vertex(end.innerEnd, {0, 1}), b.Vertex(end.outerEnd, {1, 1}),
+                b.Vertex(end.outerEnd + down, {1, 0})},
+               Vector3::Cross(Vector3::up(), end.outerEnd - end.innerEnd));
     }
     return b.Finish();
 }

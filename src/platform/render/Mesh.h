@@ -50,6 +50,18 @@ Mesh UvSphere(float radius = 0.5f, int segments = 24, int rings = 12);
 // thickness > 0.
 Mesh AnnularSectorPrism(float innerRadius, float outerRadius, float angleSpan, float thickness, int segments = 0);
 
+// One segment of AnnularSectorPrism's top face at y = 0, its corners in order around it: the inner and outer
+// corners where the segment starts, then the outer and inner corners where it ends. The prism is these quads
+// extruded down by its thickness; the corners are the mesh's own vertices, bit for bit.
+struct SectorQuad {
+    Vector3 innerStart, outerStart, outerEnd, innerEnd;
+};
+
+// The segments of AnnularSectorPrism(innerRadius, outerRadius, angleSpan, thickness, segments), from the
+// start of its span to the end, with the same checks.
+std::vector<SectorQuad> AnnularSectorOutline(float innerRadius, float outerRadius, float angleSpan,
+                                             int segments = 0);
+
 }  // namespace Meshes
 
 }  // namespace Platform::Render

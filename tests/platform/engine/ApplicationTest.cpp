@@ -120,8 +120,14 @@ TEST(Application, LanguagesComeFromLocaleNames) {
     HeadlessEngine headless(options);
     EXPECT_EQ(Application::systemLanguage(), SystemLanguage::German);
     EXPECT_TRUE(Application::isMobilePlatform());
+    EXPECT_FALSE(Application::isEditor());
     EXPECT_EQ(Application::identifier(), "com.example.tower");
     EXPECT_EQ(Application::persistentDataPath(), headless.dataFolder().string());
+
+    options.engine.platform = RuntimePlatform::LinuxEditor;
+    HeadlessEngine editor(options);
+    EXPECT_TRUE(Application::isEditor());
+    EXPECT_FALSE(Application::isMobilePlatform());
 }
 
 TEST_F(ApplicationTest, QuitReachesTheBehavioursAtTheEndOfTheFrame) {

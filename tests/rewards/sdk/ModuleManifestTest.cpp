@@ -99,17 +99,21 @@ bool IsApplicationClass(const ModuleClassType& type) {
     return false;
 }
 
-// An unknown class drops its slot without a word; so every class of the program that serves a slot's interface
-// must be the class its slot names.
+// An unknown class drops its slot without a word; so once a class of the program serves a slot's interface, the
+// slot must name a registered class of that interface (several may serve one: the ads mediator and the managers it
+// makes).
 TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
     const auto slots = static_cast<ExposedManifest&>(Manifest()).Slots();
     for (const auto& slot : slots) {
+        std::vector<std::string> serving;
         for (const ModuleClassType* type : ModuleRegistry::Classes()) {
-            if (!IsApplicationClass(*type) || !type->Implements(*slot.interfaceFilter)) continue;
-            EXPECT_EQ(slot.link->ImplementationType(), type)
-                << type->fullName << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
-                << slot.link->implementationType;
+            if (IsApplicationClass(*type) && type->Implements(*slot.interfaceFilter)) serving.push_back(type->fullName);
         }
+        if (serving.empty()) continue;
+        const ModuleClassType* named = slot.link->ImplementationType();
+        EXPECT_TRUE(named && named->Implements(*slot.interfaceFilter))
+            << serving.front() << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
+            << slot.link->implementationType;
     }
     EXPECT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
     std::vector<std::string> listed;
