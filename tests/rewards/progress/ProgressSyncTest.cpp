@@ -174,6 +174,12 @@ TEST_P(ProgressSyncTest, TheChecksumsAndTotalsDecideAndTheLiveVersionIsCompared)
         EXPECT_EQ(tracker().IsAppLive().Value(), c.live) << c.name;
         const Strings printed = log().Messages(Platform::LogType::Log);
         EXPECT_EQ(printed, c.compared ? Strings{c.compared} : Strings{}) << c.name;
+        // The summary and the download take no argument; the upload's has a test of its own.
+        for (const auto& call : cloud.calls) {
+            EXPECT_FALSE(call.logStreamEvent) << c.name;
+            if (call.method == "UploadProgress") continue;
+            EXPECT_EQ(call.args, call.method == "GetVersion" ? R"({"bundleId":"com.example.tower"})" : "") << c.name;
+        }
         cloud.replies.clear();
     }
 }
