@@ -186,19 +186,21 @@ TEST_P(ProgressSyncTest, TheChecksumsAndTotalsDecideAndTheLiveVersionIsCompared)
 
 TEST_P(ProgressSyncTest, AnUploadCarriesTheFreshChecksumAndTotalAndReportsOnlyTheFunctionsOwnSuccess) {
     const struct {
-        CloudScript::Reply reply;
+        Code code;
+        // The answer's JSON; none for an answer without a record.
+        const char* answer;
         std::string line;
     } cases[] = {
-        {{Code::OK, boost::json::value{{"code", 200}}}, "Uploaded local progress to cloud"},
-        {{Code::OK, boost::json::value{{"code", 403}, {"error", "Refused"}}},
-         "Uploaded local progress to cloud failed: 403"},
-        {{Code::OK, boost::json::object{}}, "Uploaded local progress to cloud failed: 500"},
-        {{Code::NoInternet, std::nullopt}, "Uploaded local progress to cloud failed: NoInternet"},
+        {Code::OK, R"({"code": 200})", "Uploaded local progress to cloud"},
+        {Code::OK, R"({"code": 403, "error": "Refused"})", "Uploaded local progress to cloud failed: 403"},
+        {Code::OK, "{}", "Uploaded local progress to cloud failed: 500"},
+        {Code::NoInternet, nullptr, "Uploaded local progress to cloud failed: NoInternet"},
     };
     config.checkLiveVersion = false;
     for (const auto& c : cases) {
         cloud.Answer("GetProgressSummary", Code::OK, Summary(0));
-        cloud.Answer("UploadProgress", c.reply.code, c.reply.answer);
+        cloud.Answer("UploadProgress", c.code,
+                     c.answer ? std::optional(Platform::Json::Parse(c.answer)) : std::nullopt);
         Start(12);
         EXPECT_EQ(TrackerLines(), Strings{c.line});
     }
