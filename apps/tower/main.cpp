@@ -1,18 +1,21 @@
 #include <CLI/CLI.hpp>
 
-#include "core/app/App.h"
+#include "StartScene.h"
+
 #include "platform/ads/AdNetwork.h"
+#include "platform/analytics/Events.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/base/Exception.h"
 #include "platform/device/DesktopNotificationService.h"
+#include "platform/device/InstallReferrer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/json/Json.h"
 #include "platform/render/scene/DesktopLoop.h"
-#include "rewards/sdk/KlemborApp.h"
+#include "rewards/sdk/Klembor.h"
 #include "server/CloudFunctions.h"
 
 #include <charconv>
@@ -134,36 +137,41 @@ int main(int argc, char** argv) {
         Platform::Engine::Shutdown();
         return e.Kind() == Platform::ExceptionKind::Argument ? 2 : 1;
     }
+    // Every run, headless too, keeps what the analytics SDKs send in the data folder.
+    Platform::Analytics::Events::SetSink(std::make_shared<Platform::Analytics::EventsFile>(
+        Platform::Analytics::EventsFileOptions{.path = dataFolder / Platform::Analytics::EventsFile::kFileName}));
+    Platform::Device::InstallReferrer::SetService(
+        std::make_shared<Platform::Device::DesktopInstallReferrerService>(dataFolder));
     Platform::Render::DesktopOptions desktop;
     desktop.headless = options.headless;
     desktop.frames = options.frames;
     desktop.windowSize = options.window;
     desktop.screenshot = options.screenshot;
-    // The application boots from the boot configuration and its manifest before the first frame.
-    engine.Boot();
+    // The first scene's start boots the reward layer from the boot configuration and its manifest.
     std::exception_ptr bootError;
-    OrvaneFramework::AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>().Catch(
-        [&](const std::exception_ptr& error) { bootError = error; });
+    TowerApp::RegisterStartScene([&](const std::exception_ptr& error) { bootError = error; });
+    engine.Boot(TowerApp::StartSceneName);
     int code = 0;
+    try {
+        code = Platform::Render::RunDesktop(engine, desktop);
+    } catch (const Platform::Exception& e) {
+        std::cerr << "tower: " << e.Message() << "\n";
+        code = 1;
+    }
     if (bootError) {
         std::cerr << "tower: " << Platform::Describe(bootError).message << "\n";
         code = 1;
-    } else {
-        try {
-            code = Platform::Render::RunDesktop(engine, desktop);
-        } catch (const Platform::Exception& e) {
-            std::cerr << "tower: " << e.Message() << "\n";
-            code = 1;
-        }
-        if (code == 0 && options.frames && !OrvaneFramework::App<>::Initialized()) {
-            std::cerr << "tower: the application was not ready after " << *options.frames << " frames\n";
-            code = 1;
-        }
+    } else if (code == 0 && options.frames && !KlemborSDK::Klembor::Initialized()) {
+        std::cerr << "tower: the reward layer was not up after " << *options.frames << " frames\n";
+        code = 1;
     }
     Platform::Backend::Backend::SetClient(nullptr);
     Platform::Device::Notifications::SetService(nullptr);
     // The ad network's thread ends with the engine, not at exit.
     Platform::Ads::AdNetwork::SetService(nullptr);
     Platform::Engine::Shutdown();
+    // After the modules are gone, so that what they sent on the way out is written too.
+    Platform::Device::InstallReferrer::SetService(nullptr);
+    Platform::Analytics::Events::SetSink(nullptr);
     return code;
 }

@@ -7,32 +7,9 @@
 // Adding a function
 // -----------------
 // One file under src/server/ per function (or per group of functions that share tables), registered at namespace
-// scope. A function takes its argument as JSON and answers JSON; the caller reads that answer into its record by
-// field name, so the keys are the answer record's fields:
-//
-//     // src/server/SpendZindels.cpp
-//     #include "server/CloudFunctions.h"
-//     #include "server/Credits.h"
-//
-//     namespace TowerServer {
-//     namespace {
-//
-//     struct SpendRequest { int amount = 0; };
-//     BOOST_DESCRIBE_STRUCT(SpendRequest, (), (amount))
-//
-//     boost::json::value SpendZindels(const boost::json::value& args, CloudFunctionContext& call) {
-//         const auto request = Platform::Json::FromValue<SpendRequest>(args);  // a type error fails the call
-//         const std::int32_t balance = Credits::Balance(call);
-//         if (request.amount <= 0 || request.amount > balance) return {{"code", 400}, {"error", "Not enough"}};
-//         call.db().Run("UPDATE credits SET balance = balance - ?1 WHERE player_id = ?2", request.amount,
-//                       call.account().playFabId);
-//         return {{"code", 200}, {"wallet", {{"rubyCredits", balance - request.amount}}}};
-//     }
-//
-//     }  // namespace
-//
-//     TOWER_CLOUD_FUNCTION("SpendZindels", SpendZindels)
-//     }  // namespace TowerServer
+// scope with TOWER_CLOUD_FUNCTION (SpendZindels.cpp is a small one). A function takes its argument as JSON and
+// answers JSON; the caller reads that answer into its record by field name, so the keys are the answer record's
+// fields.
 //
 // The argument is whatever the caller sent as FunctionParameter: an object, null when it sent none, or a string
 // when the caller sends JSON text as a string (read that with Platform::Json::FromJson<T>(args.as_string())).

@@ -37,7 +37,7 @@ std::int32_t Add(CloudFunctionContext& call, std::int32_t amount) {
     return balance;
 }
 
-boost::json::value Wallet(CloudFunctionContext& call) {
+boost::json::object Wallet(CloudFunctionContext& call) {
     boost::json::value country = nullptr;
     if (const auto* setting = call.settings().if_contains("country"); setting && setting->is_string()) {
         country = *setting;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include <boost/json/value.hpp>
+#include <boost/json/object.hpp>
 
 #include "server/CloudFunctions.h"
 
@@ -15,8 +15,9 @@ namespace TowerServer::Credits {
 std::int32_t Balance(CloudFunctionContext& call);
 // Pays `amount` (0 or more) and answers the new balance, which stops at the largest 32-bit integer.
 std::int32_t Add(CloudFunctionContext& call, std::int32_t amount);
-// The player's wallet as the answers carry it: {"rubyCredits": <balance>, "country": <the setting "country", or
-// null>}.
-boost::json::value Wallet(CloudFunctionContext& call);
+
+// The player's wallet as the functions answer it: {"rubyCredits": <balance>, "country": <the setting "country",
+// or null>}.
+boost::json::object Wallet(CloudFunctionContext& call);
 
 }  // namespace TowerServer::Credits

@@ -12,6 +12,7 @@
 // Header only: it needs the core layer, which the support library does not link.
 
 #include <deque>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     bool loadingWindowAnswer = true;
     // The placement of every ShowInterstitial call.
     std::vector<std::string> interstitialCalls;
+    // The answers of the next ShowInterstitial calls, taken from the front: an error rejects, null resolves. Once
+    // it is used up every interstitial counts as watched at once.
+    std::deque<std::exception_ptr> interstitialScript;
     OrvaneFramework::StatefulEvent<bool> bannerShown{false};
     Platform::Event<void(const std::string&)> rewardedShowStarted;
     Platform::Event<void()> rewardedAdLoaded;
@@ -79,10 +83,12 @@ public:
     Platform::Event<void()>& OnInterstitialWatched() override { return interstitialWatched; }
     bool IsRewardedReady() const override { return !script.empty(); }
     void SetBannerShown(bool shown) override { bannerShown.SetValue(shown); }
-    // Interstitials are not scripted: every one counts as watched at once.
     OrvaneFramework::IPromise<> ShowInterstitial(std::string_view placementId) override {
         interstitialCalls.emplace_back(placementId);
-        return OrvaneFramework::Promise<>::Resolved();
+        if (interstitialScript.empty()) return OrvaneFramework::Promise<>::Resolved();
+        const std::exception_ptr error = interstitialScript.front();
+        interstitialScript.pop_front();
+        return error ? OrvaneFramework::Promise<>::Rejected(error) : OrvaneFramework::Promise<>::Resolved();
     }
     bool IsInterstitialReady() const override { return true; }
     bool IsBannerEnabled() const override { return false; }

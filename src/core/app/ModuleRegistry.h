@@ -37,6 +37,7 @@
 // Filled during static initialisation (registry order: registration order), read on the main thread.
 
 #include <memory>
+#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -75,6 +76,9 @@ struct ModuleClassType {
     std::string configType;
     bool defaultModule = false;
     bool disallowCustomModuleBehaviours = false;
+    // The source file whose registration made the entry, so that a check can tell the program's own classes from
+    // those a test registers.
+    std::string_view registeredIn;
 
     // Null where the class cannot be made that way (all three for an abstract class).
     std::unique_ptr<IModule> (*construct)() = nullptr;
@@ -98,7 +102,7 @@ public:
 
     // Registers C, implementing I...; answers true.
     template <class C, class... I>
-    static bool Register();
+    static bool Register(std::source_location where = std::source_location::current());
 
     // Resolution never fails with an error: unknown and empty names give nothing.
     static const ModuleClassType* FindClass(std::string_view fullName);
@@ -142,13 +146,14 @@ const ModuleInterfaceType& ModuleRegistry::Interface() {
 }
 
 template <class C, class... I>
-bool ModuleRegistry::Register() {
+bool ModuleRegistry::Register(std::source_location where) {
     static_assert(std::is_base_of_v<IModule, C>, "a module class implements IModule");
     static_assert((std::is_base_of_v<I, C> && ...), "a module class implements the interfaces it registers");
     auto type = std::make_unique<ModuleClassType>();
     type->fullName = std::string(Platform::detail::RawTypeName<C>());
     type->name = Platform::TypeName<C>();
     type->type = typeid(C);
+    type->registeredIn = where.file_name();
     type->interfaces = {&Interface<I>()...};
     type->isBehaviourModule = std::is_base_of_v<BehaviourModule, C>;
     type->isComponent = std::is_base_of_v<Platform::Component, C>;

@@ -4,6 +4,9 @@
 
 #include <boost/describe/enum.hpp>
 
+#include "platform/base/Enum.h"
+#include "platform/engine/Application.h"
+
 namespace OrvaneFramework {
 
 // The languages by name and fixed number: the localization table names its columns by these names, and the local
@@ -58,5 +61,10 @@ BOOST_DESCRIBE_ENUM(LanguageId, Afrikaans, Arabic, Basque, Belarusian, Bulgarian
                     Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian,
                     Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese,
                     ChineseSimplified, ChineseTraditional, Unknown)
+
+// The language of the engine's language of the same name; Unknown for one the table cannot name (Hindi).
+inline LanguageId ToLanguageId(Platform::SystemLanguage language) {
+    return Platform::TryParseEnum<LanguageId>(Platform::EnumName(language)).value_or(LanguageId::Unknown);
+}
 
 }  // namespace OrvaneFramework

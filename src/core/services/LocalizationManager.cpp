@@ -36,10 +36,6 @@ std::string_view TrimKey(std::string_view key, std::string& storage) {
     return storage;
 }
 
-LanguageId ToLanguageId(Platform::SystemLanguage language) {
-    return Platform::TryParseEnum<LanguageId>(Platform::EnumName(language)).value_or(LanguageId::Unknown);
-}
-
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

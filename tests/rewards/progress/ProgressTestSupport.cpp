@@ -13,7 +13,6 @@
 
 TOWER_MODULE(ProgressTesting::ScriptedCloudScript, OrvaneFramework::ICloudScriptManager)
 TOWER_MODULE(ProgressTesting::ScriptedConfigManager, OrvaneFramework::ICloudConfigManager)
-TOWER_MODULE(ProgressTesting::TestWallet, OrvaneFramework::IWalletManager)
 TOWER_MODULE(ProgressTesting::TestNotifications, OrvaneFramework::INotificationsManager)
 
 namespace ProgressTesting {
@@ -168,7 +167,7 @@ IPromise<> ProgressTest::StartTracker() {
         .Add<JsonSerializator, ISerializator>()
         .Add<ServerTimeManager, IServerTime>()
         .Add<ScriptedConfigManager, ICloudConfigManager>()
-        .Add<TestWallet, IWalletManager>();
+        .Add<TestSupport::ScriptedWallet, IWalletManager>();
     if (realEnvelope) {
         factory.Add<PlayfabCloudScriptManager, ICloudScriptManager>();
     } else {

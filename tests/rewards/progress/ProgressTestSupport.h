@@ -1,8 +1,8 @@
 #pragma once
 
 // The progress tracker's bench: the tracker in a small application over the real timer, local cache and server
-// clock, with a scripted envelope, configuration module, wallet and notifications. Every run keeps its stored
-// settings in the test's folder, so a second StartTracker is a restart.
+// clock, with a scripted envelope, configuration module, wallet (registered by the facade's tests) and
+// notifications. Every run keeps its stored settings in the test's folder, so a second StartTracker is a restart.
 //
 //     config.quests = {Quest("daily", 3)};
 //     cloud.Answer("GetProgressSummary", Code::OK, Summary(0));
@@ -24,6 +24,7 @@
 #include "core/modules/IWalletManager.h"
 #include "core/services/ServiceTestSupport.h"
 #include "rewards/progress/ProgressTracker.h"
+#include "support/ScriptedWallet.h"
 
 namespace ProgressTesting {
 
@@ -111,24 +112,6 @@ public:
     IPromise<> LoadConfig(const ConfigType& type, void* configToOverride) override;
 };
 
-class TestWallet : public Module, public virtual IWalletManager {
-public:
-    StatefulEvent<int> credits{0};
-    int refreshes = 0;
-    std::vector<int> forcedRefreshes;
-
-    IPromise<> Refresh() override {
-        ++refreshes;
-        return Promise<>::Resolved();
-    }
-    void ForceRefresh(int amount) override {
-        forcedRefreshes.push_back(amount);
-        credits.SetValue(amount);
-    }
-    IStatefulEvent<int>& Credits() override { return credits; }
-    std::optional<std::string> Country() const override { return std::nullopt; }
-};
-
 class TestNotifications : public Module, public virtual INotificationsManager {
 public:
     // "title|message|delay" of every ScheduleDefault.
@@ -173,7 +156,7 @@ protected:
     // A run with a new application; answers the tracker's start.
     IPromise<> StartTracker();
     ProgressTracker& tracker() { return *tracker_; }
-    TestWallet& wallet() { return *Get<TestWallet>(); }
+    TestSupport::ScriptedWallet& wallet() { return *Get<TestSupport::ScriptedWallet>(); }
     TestNotifications* notifications() { return Get<TestNotifications>(); }
 
     // Stores the progress (or the text) under "ProgressData" for the next run's start.

@@ -3,6 +3,7 @@
 #include "rewards/sdk/KlemborApp.h"
 #include "support/HeadlessEngine.h"
 #include "support/PromiseExpectations.h"
+#include "support/ScriptedWallet.h"
 
 #include "core/app/ModuleRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,12 +93,14 @@ TEST_F(ModuleManifestTest, EverySlotNamesItsInterfaceAndTheClassThatServesIt) {
     }
 }
 
-// A class of the program, not one of the fakes that tests in this binary register.
+// Registered by the program's own sources, not by a test's fakes. A relative file name is the compiler's, which ran
+// in the build folder.
 bool IsApplicationClass(const ModuleClassType& type) {
-    for (const char* space : {"OrvaneFramework::", "KlemborSDK::", "TowerGame::"}) {
-        if (type.fullName.starts_with(space)) return true;
-    }
-    return false;
+    namespace fs = std::filesystem;
+    fs::path file(type.registeredIn);
+    if (file.is_relative()) file = fs::path(TOWER_TEST_BINARY_DIR) / file;
+    const fs::path inSources = file.lexically_normal().lexically_relative(fs::path(TOWER_SOURCE_DIR) / "src");
+    return !inSources.empty() && *inSources.begin() != "..";
 }
 
 // An unknown class drops its slot without a word; so once a class of the program serves a slot's interface, the
@@ -115,7 +119,11 @@ TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
             << serving.front() << " serves " << slot.interfaceFilter->name << " but slot " << slot.name << " names "
             << slot.link->implementationType;
     }
-    EXPECT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
+    ASSERT_NE(ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer"), nullptr);
+    EXPECT_TRUE(IsApplicationClass(*ModuleRegistry::FindClass("OrvaneFramework::CoroutineTimer")));
+    // The facade's tests register fakes of the slots' interfaces in this binary.
+    ASSERT_NE(ModuleRegistry::Class<TestSupport::ScriptedWallet>(), nullptr);
+    EXPECT_FALSE(IsApplicationClass(*ModuleRegistry::Class<TestSupport::ScriptedWallet>()));
     std::vector<std::string> listed;
     for (const ModuleSlot& slot : Manifest().GetModuleFields()) listed.emplace_back(slot.name);
     EXPECT_NE(std::find(listed.begin(), listed.end(), "timer"), listed.end());
