@@ -15,6 +15,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -50,11 +51,13 @@ public:
         return answer;
     }
 
-    OrvaneFramework::IPromise<> LoadConfig(const OrvaneFramework::ConfigType& type, void* configToOverride) override {
-        requests.push_back(type.Name());
+    OrvaneFramework::IPromise<> LoadConfig(const OrvaneFramework::ConfigType* type, void* configToOverride,
+                                           std::string_view typeArgument) override {
+        requests.push_back(type ? type->Name() : std::string(typeArgument));
         if (failure) return OrvaneFramework::Promise<>::Rejected(failure);
-        if (const auto it = documents.find(type.Name()); it != documents.end()) {
-            type.FromJson(it->second, configToOverride);
+        if (!type) return OrvaneFramework::Promise<>::Resolved();
+        if (const auto it = documents.find(type->Name()); it != documents.end()) {
+            type->FromJson(it->second, configToOverride);
         }
         return OrvaneFramework::Promise<>::Resolved();
     }

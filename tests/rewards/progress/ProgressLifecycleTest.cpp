@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ProgressTestSupport.h"
-#include "core/app/AppBoot.h"
 #include "core/modules/IProgressRestoreHandler.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/json/Json.h"
-#include "rewards/sdk/KlemborApp.h"
-#include "support/HeadlessEngine.h"
 
 namespace ProgressTesting {
 namespace {
@@ -157,32 +153,6 @@ TEST_F(ProgressLifecycleTest, APauseRemindsOfCooldownsPastTheMinimumAndSavesTheP
     tracker().IncrementQuest("ready", 1);
     boot.onPaused.Invoke();
     EXPECT_NE(Platform::PlayerPrefs::GetString("ProgressData").find(R"("progress":1)"), std::string::npos);
-}
-
-// The game's own boot, manifest and configuration.
-class ProgressQuitTest : public Platform::Testing::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        App<>::ResetStatics();
-    }
-    void TearDown() override {
-        App<>::ResetStatics();
-        EngineTest::TearDown();
-    }
-};
-
-TEST_F(ProgressQuitTest, QuittingTheGameSavesTheProgress) {
-    ASSERT_EQ(AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>().CurrentState(), PromiseState::Resolved);
-    auto* tracker = App<>::Core()->GetModule<IProgressTracker>();
-    ASSERT_NE(tracker, nullptr);
-    EXPECT_RESOLVED(tracker->IncrementQuest("grab_reward", 2));
-    EXPECT_FALSE(Platform::PlayerPrefs::HasKey("ProgressData"));
-    Platform::Application::Quit();
-    Frame();
-    EXPECT_NE(Platform::PlayerPrefs::GetString("ProgressData")
-                  .find(R"("id":"grab_reward","rewardClaimed":false,"progress":2)"),
-              std::string::npos);
 }
 
 }  // namespace

@@ -86,16 +86,16 @@ void ScriptedCloudScript::Update() {
 
 void ConfigScript::Release() {
     for (auto& load : std::exchange(pending, {})) {
-        if (document) load.type->FromJson(*document, load.config);
+        if (document && load.type) load.type->FromJson(*document, load.config);
         load.done.Resolve();
     }
 }
 
-IPromise<> ScriptedConfigManager::LoadConfig(const ConfigType& type, void* configToOverride) {
+IPromise<> ScriptedConfigManager::LoadConfig(const ConfigType* type, void* configToOverride, std::string_view) {
     ConfigScript& configs = *script;
     ++configs.loads;
     auto done = Promise<>::Create();
-    configs.pending.push_back({&type, configToOverride, done});
+    configs.pending.push_back({type, configToOverride, done});
     if (!configs.hold) configs.Release();
     return done;
 }

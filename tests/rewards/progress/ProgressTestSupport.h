@@ -109,7 +109,7 @@ public:
 
     IPromise<std::any> LoadConfig(const RecordType&) override { return Promise<std::any>::Resolved({}); }
     using ICloudConfigManager::LoadConfig;
-    IPromise<> LoadConfig(const ConfigType& type, void* configToOverride) override;
+    IPromise<> LoadConfig(const ConfigType* type, void* configToOverride, std::string_view typeArgument) override;
 };
 
 class TestNotifications : public Module, public virtual INotificationsManager {

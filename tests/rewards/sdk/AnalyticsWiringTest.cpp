@@ -13,12 +13,16 @@
 #include "core/modules/IAnalyticsManager.h"
 #include "core/modules/IInstallReferrerProvider.h"
 #include "monetization/analytics/AnalyticsHub.h"
+#include "monetization/privacy/PrivacyPolicyProvider.h"
 #include "platform/analytics/Events.h"
+#include "platform/backend/Backend.h"
 #include "platform/device/InstallReferrer.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/json/Json.h"
 #include "rewards/sdk/KlemborApp.h"
 #include "support/HeadlessEngine.h"
 #include "support/PromiseExpectations.h"
+#include "support/ScriptedBackend.h"
 #include "support/Wait.h"
 
 namespace {
@@ -39,6 +43,7 @@ protected:
     }
     void TearDown() override {
         App<>::ResetStatics();
+        Platform::Backend::Backend::SetClient(nullptr);
         Platform::Device::InstallReferrer::SetService(nullptr);
         Platform::Analytics::Events::SetSink(nullptr);
         EngineTest::TearDown();
@@ -61,7 +66,16 @@ protected:
 TEST_F(AnalyticsWiringTest, TheHubSendsToTheEventsFileAndTheReferrerComesFromTheDesktopFile) {
     std::ofstream(headless().dataFolder() / Platform::Device::DesktopInstallReferrerService::kFileName)
         << R"({"referrer": "utm_source=partner&utm_medium=banner", "referrerClickTime": 1704067200})";
-    EXPECT_RESOLVED(AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>());
+    // The consent given before, and a backend that answers the login: the boot ends once the login and the
+    // progress tracker's start have answered.
+    Platform::PlayerPrefs::SetInt(PrivacyPolicyProvider::PRIVACY_POLICY_ACCEPTED_KEY, 1);
+    auto backend = std::make_shared<Platform::Testing::ScriptedBackend>();
+    backend->SetDefault("LoginWithCustomID", Platform::Testing::ScriptedBackend::LoginAnswer("P1"));
+    Platform::Backend::Backend::SetClient(backend);
+    const IPromise<> ready = AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>();
+    // After the login, the progress tracker's configuration document, data sync and version check, a frame each.
+    Frames(5);
+    EXPECT_RESOLVED(ready);
     IApp& app = KlemborSDK::KlemborApp::Main();
 
     auto* hub = dynamic_cast<AnalyticsHub*>(app.GetModule<IAnalyticsManager>());

@@ -1,60 +1,62 @@
-// The tracker with the real envelope against the embedded backend and its server functions, on the game's own
-// configuration asset and title data.
+// The tracker in the game's reward application, booted from its own manifest and configuration with the real login,
+// configuration, wallet and cloud-function modules, against the embedded backend and its server functions.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "ProgressTestSupport.h"
+#include "core/app/AppBoot.h"
+#include "core/services/ServiceTestSupport.h"
+#include "monetization/privacy/PrivacyPolicyProvider.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/HttpBackendClient.h"
 #include "platform/backend/LocalBackend.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/DeviceClock.h"
-#include "platform/json/Json.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "rewards/progress/ProgressTracker.h"
+#include "rewards/sdk/KlemborApp.h"
 #include "server/CloudFunctions.h"
 #include "support/AwaitBackend.h"
-#include "support/ScriptedBackend.h"
 
 namespace ProgressTesting {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace OrvaneFramework;
+using KlemborSDK::KlemborApp;
+using KlemborSDK::ProgressTracker;
 using Platform::Backend::Backend;
-using Platform::Backend::Testing::Await;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ProgressLocalBackendTest : public ProgressTest {
+class ProgressRewardAppTest : public ServiceTesting::ServiceTest {
 protected:
     void SetUp() override {
-        ProgressTest::SetUp();
-        const fs::path assets = fs::path(TOWER_SOURCE_DIR) / "assets";
-        Platform::Json::FromJson(ReadFile(assets / "Resources" / "Configs" / "ProgressTrackerConfig.json"), config);
-        realEnvelope = true;
-        local = std::make_shared<Platform::Backend::LocalBackend>(
-            Platform::Backend::LocalBackendOptions{.database = folder / "backend.db",
-                                                   .titleData = assets / "Backend" / "title-data",
-                                                   .functions = TowerServer::CloudFunctions::Table(),
-                                                   .clock = std::make_shared<Platform::FakeDeviceClock>()});
-        local->SetTitleId("LOCAL");
-        ASSERT_TRUE(Await<Platform::Backend::LoginResult>(*local, [&](auto ok, auto fail) {
-                        local->LoginWithCustomID({.CustomId = "player", .CreateAccount = true}, ok, fail);
-                    }).ok());
+        ServiceTest::SetUp();
+        local = std::make_shared<Platform::Backend::LocalBackend>(Platform::Backend::LocalBackendOptions{
+            .database = folder / "backend.db",
+            .titleData = fs::path(TOWER_SOURCE_DIR) / "assets" / "Backend" / "title-data",
+            .functions = TowerServer::CloudFunctions::Table(),
+            .clock = std::make_shared<Platform::FakeDeviceClock>()});
         Backend::SetClient(local);
     }
     void TearDown() override {
-        ProgressTest::TearDown();
+        ServiceTest::TearDown();
         Backend::SetClient(nullptr);
     }
+
+    // A run of the game's reward layer on the test's data folder, with the consent given in an earlier run.
+    IPromise<> Boot(bool forgetStoredProgress = false) {
+        StartRun();
+        Platform::PlayerPrefs::SetInt(PrivacyPolicyProvider::PRIVACY_POLICY_ACCEPTED_KEY, 1);
+        if (forgetStoredProgress) Platform::PlayerPrefs::DeleteKey("ProgressData");
+        return AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>();
+    }
+    ProgressTracker& tracker() { return *dynamic_cast<ProgressTracker*>(KlemborApp::Main().Progress()); }
 
     // Runs frames, waiting for the backend's worker, until the condition holds.
     bool RunUntil(const std::function<bool()>& condition) {
@@ -68,9 +70,9 @@ protected:
     bool Settled(const IPromise<>& promise) {
         return RunUntil([&] { return promise.CurrentState() != PromiseState::Pending; });
     }
-    // A function of the server, called as the player.
+    // A function of the server, called as the logged-in player.
     boost::json::value Server(const std::string& name) {
-        const auto answer = Await<Platform::Backend::ExecuteCloudScriptResult>(
+        const auto answer = Platform::Backend::Testing::Await<Platform::Backend::ExecuteCloudScriptResult>(
             *local, [&](auto ok, auto fail) { local->ExecuteCloudScript({.FunctionName = name}, ok, fail); });
         return answer.ok() ? answer.result().FunctionResult : boost::json::value();
     }
@@ -85,8 +87,9 @@ protected:
     std::shared_ptr<Platform::Backend::LocalBackend> local;
 };
 
-TEST_F(ProgressLocalBackendTest, AnIncrementReachesTheServersCopyAndComesBackToAFreshStart) {
-    ASSERT_TRUE(Settled(StartTracker()));
+TEST_F(ProgressRewardAppTest, AnIncrementReachesTheServersCopyAndARestartGivesItBack) {
+    ASSERT_TRUE(Settled(Boot()));
+    ASSERT_TRUE(KlemborApp::Main().Auth()->LoggedIn());
     // A new player's progress is uploaded at once, and the server's checksum is the tracker's.
     EXPECT_EQ(Server("GetProgressSummary").at("md5").as_string(), tracker().LocalData().CalculateChecksum());
     EXPECT_TRUE(tracker().IsAppLive().Value());
@@ -99,50 +102,52 @@ TEST_F(ProgressLocalBackendTest, AnIncrementReachesTheServersCopyAndComesBackToA
         tracker().IncrementAchievement("level_achievement", 1);
     }
     ASSERT_TRUE(RunUntil([&] { return ServerProgress("grab_reward") == 2; }));
+    Platform::Application::Quit();
+    Frames(1);
+    EXPECT_NE(Platform::PlayerPrefs::GetString("ProgressData")
+                  .find(R"("id":"grab_reward","rewardClaimed":false,"progress":2)"),
+              std::string::npos);
 
-    // Nothing was stored locally (no pause): the next start is a first start, and takes the server's copy.
-    ASSERT_TRUE(Settled(StartTracker()));
+    // A restart that finds nothing stored (a crash before the first pause) takes the server's copy.
+    ASSERT_TRUE(Settled(Boot(true)));
     EXPECT_EQ(tracker().GetQuestProgress("grab_reward"), (ItemProgress{2, 3}));
     EXPECT_EQ(tracker().GetAchievementProgress("level_achievement"), (AchievementProgress{2, 5, 0}));
 }
 
-TEST_F(ProgressLocalBackendTest, AClaimPaysTheQuestsRewardAndStartsItsCooldown) {
-    ASSERT_TRUE(Settled(StartTracker()));
+TEST_F(ProgressRewardAppTest, AClaimPaysTheQuestsRewardIntoTheWalletAndStartsItsCooldown) {
+    ASSERT_TRUE(Settled(Boot()));
     tracker().IncrementQuest("grab_reward", 5);
     const IPromise<> claim = tracker().ClaimQuestReward("grab_reward");
     ASSERT_TRUE(Settled(claim));
     EXPECT_RESOLVED(claim);
-    EXPECT_EQ(wallet().forcedRefreshes, std::vector<int>{15});
+    EXPECT_EQ(KlemborApp::Main().Wallet()->Credits().Value(), 15);
+    EXPECT_EQ(Server("GetWallet").at("rubyCredits"), 15);
     const QuestData quest = *tracker().FindQuestData("grab_reward");
     EXPECT_EQ(quest.progress, 0);
     EXPECT_EQ(quest.completedTimesAmount, 1);
-    EXPECT_EQ(quest.unlockTimestamp, Platform::FakeDeviceClock().UnixMilliseconds() / 1000 + 24 * 3600);
+    EXPECT_EQ(quest.unlockTimestamp, kClockStart + 24 * 3600);
     EXPECT_EQ(tracker().GetQuestStatus("grab_reward"), ProgressItemStatus::OnCooldown);
-    EXPECT_EQ(Server("GetWallet").at("rubyCredits"), 15);
 
     // Claimed again at once: the server refuses, and the record stays.
     const IPromise<> again = tracker().ClaimQuestReward("grab_reward");
     ASSERT_TRUE(Settled(again));
     EXPECT_REJECTED(again);
-    again.Catch([](const std::exception_ptr& error) { EXPECT_EQ(TestSupport::MessageOf(error), "400"); });
     EXPECT_EQ(tracker().FindQuestData("grab_reward")->completedTimesAmount, 1);
+    EXPECT_EQ(KlemborApp::Main().Wallet()->Credits().Value(), 15);
 }
 
-TEST_F(ProgressLocalBackendTest, WithTheBackendOutOfReachTheStartStillSettles) {
-    auto offline = std::make_shared<Platform::Testing::ScriptedBackend>();
-    offline->Answer("LoginWithCustomID", Platform::Testing::ScriptedBackend::LoginAnswer("P1"));
-    Backend::SetClient(offline);
-    Backend::Client().LoginWithCustomID({.CustomId = "device"}, {}, {});
-    offline->Pump();
-    for (int call = 0; call < 8; ++call) {
-        offline->Fail("ExecuteCloudScript", Platform::Backend::BackendError::Unavailable("Request timeout"));
-    }
-    const IPromise<> started = StartTracker();
-    ASSERT_TRUE(Settled(started));
-    EXPECT_RESOLVED(started);
+TEST_F(ProgressRewardAppTest, WithTheBackendOutOfReachTheGameStillStarts) {
+    // Nothing listens on port 1: every call is refused at once.
+    Backend::SetClient(std::make_shared<Platform::Backend::HttpBackendClient>(
+        Platform::Backend::HttpBackendOptions{.baseUrl = "http://127.0.0.1:1"}));
+    const IPromise<> ready = Boot();
+    ASSERT_TRUE(Settled(ready));
+    EXPECT_RESOLVED(ready);
+    EXPECT_FALSE(KlemborApp::Main().Auth()->LoggedIn());
     EXPECT_FALSE(tracker().IsAppLive().Value());
     EXPECT_EQ(tracker().GetQuestProgress("grab_reward"), (ItemProgress{0, 3}));
-    EXPECT_EQ(tracker().GetAchievementProgress("test_achievement"), (AchievementProgress{0, 3, 0}));
+    EXPECT_RESOLVED(tracker().IncrementQuest("grab_reward", 1));
+    EXPECT_EQ(tracker().GetQuestProgress("grab_reward"), (ItemProgress{1, 3}));
 }
 
 }  // namespace
