@@ -137,11 +137,11 @@ IPromise<std::shared_ptr<OfferData>> KlemborOfferWall::AcceptOffer(const Offer& 
 }
 
 IPromise<> KlemborOfferWall::DeleteOffer(const Offer& offer) {
-    return CallForOffer<AcceptOfferRequest, void>(
-        "DeleteOffer", offer, [this](const AcceptOfferRequest& response, const Promise<>& deleted) {
-            ReplaceState(response.offer);
-            deleted.Resolve();
-        });
+    return CallForOffer<AcceptOfferRequest, void>("DeleteOffer", offer,
+                                                  [this](const AcceptOfferRequest& response, const Promise<>& deleted) {
+                                                      ReplaceState(response.offer);
+                                                      deleted.Resolve();
+                                                  });
 }
 
 IPromise<std::pair<Wallet, std::shared_ptr<OfferData>>> KlemborOfferWall::ClaimOfferReward(const Offer& offer) {

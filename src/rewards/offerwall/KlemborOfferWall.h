@@ -85,8 +85,7 @@ protected:
 private:
     // Calls the function and hands `answered` the record and its transport code, unless the module is gone by then.
     template <class Response, class Answered>
-    void Call(std::string_view function, OrvaneFramework::CloudScriptArgs args, bool logStreamEvent,
-              Answered answered);
+    void Call(std::string_view function, OrvaneFramework::CloudScriptArgs args, bool logStreamEvent, Answered answered);
     // Calls the offer's function; `succeeded` gets an answer of code 200, the promise is rejected otherwise.
     template <class Response, class T, class Succeeded>
     OrvaneFramework::IPromise<T> CallForOffer(std::string_view function, const Offer& offer, Succeeded succeeded);

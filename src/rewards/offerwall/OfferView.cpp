@@ -94,9 +94,8 @@ void OfferView::OnEnable() {
     IApp* app = App<>::Core();
     IServerTime* time = app ? app->ServerTime() : nullptr;
     if (!time) return;
-    serverTime_ = AppSubscription(time->Now(), ValueHanlder<std::int64_t>([this](const std::int64_t&) {
-                                      UpdateTimer();
-                                  }));
+    serverTime_ =
+        AppSubscription(*time, time->Now(), ValueHanlder<std::int64_t>([this](const std::int64_t&) { UpdateTimer(); }));
 }
 
 void OfferView::OnDisable() { serverTime_.Reset(); }

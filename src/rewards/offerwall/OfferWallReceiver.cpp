@@ -47,7 +47,8 @@ IPromise<> OfferWallReceiver::CompleteOffer(std::string id) {
     if (const auto underWay = inFlight_.find(id); underWay != inFlight_.end()) return underWay->second;
     auto completed = Promise<>::Create();
     inFlight_.emplace(id, completed);
-    auto answered = [this, alive = std::weak_ptr<int>(alive_), id](const CloudScriptResult<CompleteOfferResponse>& result) {
+    auto answered = [this, alive = std::weak_ptr<int>(alive_),
+                     id](const CloudScriptResult<CompleteOfferResponse>& result) {
         if (!alive.expired()) Answered(id, result.first, result.second);
     };
     if (cloudScript) {

@@ -69,7 +69,8 @@ private:
     // Schedules the next pass, unless one is scheduled.
     void ScheduleRetry();
     void Store();
-    void Answered(const std::string& id, const CompleteOfferResponse& response, OrvaneFramework::CloudScriptResponseCode code);
+    void Answered(const std::string& id, const CompleteOfferResponse& response,
+                  OrvaneFramework::CloudScriptResponseCode code);
 
     Platform::Event<void(const std::string&, std::int32_t)> onOfferCompleted_;
     OrvaneFramework::ICloudScriptManager* cloudScript = nullptr;

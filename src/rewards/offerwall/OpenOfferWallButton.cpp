@@ -20,7 +20,7 @@ void OpenOfferWallButton::OnModulesInitialized() {
         gameObject()->SetActive(false);
         return;
     }
-    available_ = AppSubscription(offerWall->IsOfferAvailable(),
+    available_ = AppSubscription(*offerWall, offerWall->IsOfferAvailable(),
                                  ValueHanlder<bool>([this](const bool& available) { ApplyAvailability(available); }));
     ApplyAvailability(offerWall->IsOfferAvailable().Value());
 }

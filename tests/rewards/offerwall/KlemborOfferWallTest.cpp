@@ -104,17 +104,29 @@ TEST_F(KlemborOfferWallTest, TheStatusComesFromTheState) {
         OfferStatus status;
     } cases[] = {
         {"not started", MakeOffer("a", 24), {}, OfferStatus::Available},
-        {"accepted, no limit, long ago", MakeOffer("b", 0), {.startTimestamp = now - 400 * 24 * 3600},
+        {"accepted, no limit, long ago",
+         MakeOffer("b", 0),
+         {.startTimestamp = now - 400 * 24 * 3600},
          OfferStatus::InProgress},
-        {"accepted an hour ago with 24 hours", MakeOffer("c", 24), {.startTimestamp = now - 3600},
+        {"accepted an hour ago with 24 hours",
+         MakeOffer("c", 24),
+         {.startTimestamp = now - 3600},
          OfferStatus::InProgress},
-        {"accepted 25 hours ago with 24 hours", MakeOffer("d", 24), {.startTimestamp = now - 25 * 3600},
+        {"accepted 25 hours ago with 24 hours",
+         MakeOffer("d", 24),
+         {.startTimestamp = now - 25 * 3600},
          OfferStatus::Expired},
-        {"accepted exactly 24 hours ago", MakeOffer("e", 24), {.startTimestamp = now - 24 * 3600},
+        {"accepted exactly 24 hours ago",
+         MakeOffer("e", 24),
+         {.startTimestamp = now - 24 * 3600},
          OfferStatus::Expired},
-        {"completed after its limit", MakeOffer("f", 24), {.startTimestamp = now - 25 * 3600, .completed = true},
+        {"completed after its limit",
+         MakeOffer("f", 24),
+         {.startTimestamp = now - 25 * 3600, .completed = true},
          OfferStatus::RewardAvailable},
-        {"completed, claimed", MakeOffer("g", 24), {.startTimestamp = now, .completed = true, .claimed = true},
+        {"completed, claimed",
+         MakeOffer("g", 24),
+         {.startTimestamp = now, .completed = true, .claimed = true},
          OfferStatus::Completed},
         {"deleted, completed", MakeOffer("h"), {.completed = true, .deleted = true}, OfferStatus::Deleted},
     };
@@ -138,8 +150,9 @@ TEST_F(KlemborOfferWallTest, TheTimeLeftCountsDownFromTheLimitAndIsZeroWithout) 
     // Past what 32 bits of seconds hold.
     EXPECT_EQ(left(1'000'000, {.startTimestamp = now}), 3'600'000'000.0);
     // Past what a span holds: the longest span, either way.
-    const double longest = static_cast<double>(Platform::TimeSpan::FromTicks(std::numeric_limits<std::int64_t>::max())
-                                                   .Ticks() / Platform::TimeSpan::TicksPerSecond);
+    const double longest =
+        static_cast<double>(Platform::TimeSpan::FromTicks(std::numeric_limits<std::int64_t>::max()).Ticks() /
+                            Platform::TimeSpan::TicksPerSecond);
     EXPECT_EQ(left(std::numeric_limits<std::int32_t>::max(), {.startTimestamp = now}), longest);
     EXPECT_EQ(left(24, {.startTimestamp = std::numeric_limits<std::int64_t>::min()}), -longest);
 }
@@ -240,8 +253,8 @@ TEST_F(KlemborOfferWallTest, AClaimSetsTheBalanceBeforeTheEntryOnlyWhenTheAnswer
     const std::shared_ptr<OfferData> entry = wall().GetOffers()[0];
     EXPECT_EQ(wall().GetStatus(*entry), OfferStatus::RewardAvailable);
     bool claimedWhenPaid = true;
-    const Platform::EventToken paid = walletModule().credits.AddOnValueChanged(
-        [&](const int&) { claimedWhenPaid = entry->data.claimed; });
+    const Platform::EventToken paid =
+        walletModule().credits.AddOnValueChanged([&](const int&) { claimedWhenPaid = entry->data.claimed; });
     AnswerNext(Answer200(offer, {.startTimestamp = 1, .completed = true, .claimed = true}, 250));
     std::pair<Wallet, std::shared_ptr<OfferData>> claimed;
     wall().ClaimOfferReward(offer).Done([&](const auto& answer) { claimed = answer; });

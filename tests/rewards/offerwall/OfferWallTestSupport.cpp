@@ -58,7 +58,7 @@ boost::json::value Answer200(const Offer& offer, State state, int balance) {
 
 void OfferWallTest::SetUp() {
     ServiceTest::SetUp();
-    factory.Add<CoroutineTimer, ITimer>()
+    links.Add<CoroutineTimer, ITimer>()
         .Add<JsonSerializator, ISerializator>()
         .Add<ServerTimeManager, IServerTime>()
         .Add<PlayfabCloudScriptManager, ICloudScriptManager>()
@@ -73,8 +73,9 @@ void OfferWallTest::TearDown() {
     Backend::SetClient(nullptr);
 }
 
-IPromise<> OfferWallTest::StartRun() {
+IPromise<> OfferWallTest::StartRun(std::function<void()> scene) {
     ServiceTest::StartRun();
+    if (scene) scene();
     // The client outlives the runs, logged in once.
     if (backend->journal().empty()) {
         Backend::SetClient(backend);
@@ -82,10 +83,11 @@ IPromise<> OfferWallTest::StartRun() {
     } else {
         Backend::SetClient(backend);
     }
-    if (modules.wall) factory.Add<KlemborOfferWall, ICustomOfferWall>();
-    if (modules.receiver) factory.Add<OfferWallReceiver, IOfferWallReceiver>();
+    // A restart makes the modules of the first run again.
+    if (modules.wall) links.Add<KlemborOfferWall, ICustomOfferWall>();
+    if (modules.receiver) links.Add<OfferWallReceiver, IOfferWallReceiver>();
     modules = {};
-    const IPromise<> started = CreateApp();
+    const IPromise<> started = ServiceTesting::ServicesApp::Create(&boot, logger, links, false);
     Frames(2);
     return started;
 }

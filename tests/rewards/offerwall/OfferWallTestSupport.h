@@ -10,6 +10,7 @@
 //     StartRun();
 //     EXPECT_EQ(wall().GetOffers().size(), 1u);
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "core/app/ModuleLink.h"
 #include "core/data/OfferData.h"
 #include "core/services/ServiceTestSupport.h"
 #include "rewards/offerwall/KlemborOfferWall.h"
 #include "rewards/offerwall/OfferWallReceiver.h"
+#include "support/ListModuleFactory.h"
 #include "support/ScriptedBackend.h"
 #include "support/ScriptedWallet.h"
 
@@ -50,6 +53,12 @@ boost::json::value Offers(const std::vector<std::pair<Offer, State>>& offers);
 // An answer of code 200 with the offer's state, and the wallet when the balance is not negative.
 boost::json::value Answer200(const Offer& offer, State state, int balance = -1);
 
+// The modules of a run; a link with a template copies it, as the manifest does.
+class OfferWallModules : public TestSupport::ListModuleFactory {
+public:
+    MadeModule CreateModule(const ModuleLink& link) override { return link.CreateModule(); }
+};
+
 class OfferWallTest : public ServiceTesting::ServiceTest {
 protected:
     struct Modules {
@@ -60,8 +69,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A run with a new engine and application, whose start the test can read.
-    IPromise<> StartRun();
+    // A run with a new engine and application, whose start the test can read; `scene` runs between the two.
+    IPromise<> StartRun(std::function<void()> scene = {});
     // Frames of 0.25 s of real time, for the seconds.
     void Wait(float seconds);
     // The unix second of the server clock.
@@ -81,6 +90,8 @@ protected:
     TestSupport::ScriptedWallet& walletModule();
 
     Modules modules;
+    // The links of every run: the tests add theirs before the first.
+    OfferWallModules links;
     std::shared_ptr<Platform::Testing::ScriptedBackend> backend;
 };
 

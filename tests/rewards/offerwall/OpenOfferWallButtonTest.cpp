@@ -57,7 +57,7 @@ TEST_F(OpenOfferWallButtonTest, WithoutAnOutsideWallTheButtonHidesOnceTheModules
 }
 
 TEST_F(OpenOfferWallButtonTest, TheStatesFollowTheWallsOffersAndATapOpensItOnlyWhenReady) {
-    factory.Add<TestOfferWall, IOfferWall>();
+    links.Add<TestOfferWall, IOfferWall>();
     StartRun();
     const auto button = MakeButton();
     Frames(2);
@@ -80,7 +80,7 @@ TEST_F(OpenOfferWallButtonTest, TheStatesFollowTheWallsOffersAndATapOpensItOnlyW
 }
 
 TEST_F(OpenOfferWallButtonTest, ADestroyedButtonNoLongerHearsTheWall) {
-    factory.Add<TestOfferWall, IOfferWall>();
+    links.Add<TestOfferWall, IOfferWall>();
     StartRun();
     const auto button = MakeButton();
     Frames(2);
