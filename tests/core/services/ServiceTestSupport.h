@@ -12,6 +12,7 @@
 #include "core/app/AppTestSupport.h"
 #include "support/HeadlessEngine.h"
 #include "support/PromiseExpectations.h"
+#include "support/TestBoot.h"
 
 #include "core/app/IBoot.h"
 #include "core/app/ModuleConfig.h"
@@ -34,19 +35,7 @@ using namespace OrvaneFramework;
 
 class ServicesApp : public App<ServicesApp> {};
 
-// The boot object's events, raised by the test.
-class TestBoot : public IBoot {
-public:
-    void IgnoreNextPauseEvent() override {}
-    IPromise<> Restart() override { return Promise<>::Resolved(); }
-    Platform::Event<void()>& OnPaused() override { return onPaused; }
-    Platform::Event<void()>& OnResumed() override { return onResumed; }
-    Platform::Event<void()>& OnInitialized() override { return onInitialized; }
-    Platform::Event<void(bool)>& OnFocused() override { return onFocused; }
-
-    Platform::Event<void()> onPaused, onResumed, onInitialized;
-    Platform::Event<void(bool)> onFocused;
-};
+using TestSupport::TestBoot;
 
 class ServiceTest : public ::testing::Test {
 protected:
