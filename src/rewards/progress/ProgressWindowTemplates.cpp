@@ -223,7 +223,7 @@ TabPanel* MakeTab(RectTransform* bar, RectTransform* content, std::string name, 
     RectTransform* caption = MakeStretched(buttonRect, "Caption");
     caption->SetOffsetMin({66, 0});
     caption->SetOffsetMax({-8, 0});
-    AddLocalizedLabel(caption, key, 31, kViolet, TextAnchor::MiddleCenter, true)->SetWordWrap(false);
+    AddLocalizedLabel(caption, key, 28, kViolet, TextAnchor::MiddleCenter, true)->SetWordWrap(false);
 
     RectTransform* panelRect = MakeStretched(content, name);
     panelRect->gameObject()->AddComponent<Platform::CanvasGroup>();
