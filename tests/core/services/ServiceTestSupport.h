@@ -61,6 +61,7 @@ protected:
         options.engine.persistentSettings = true;
         options.engine.systemLanguage = language;
         options.engine.assetsFolder = assetsFolder;
+        options.engine.version = appVersion;
         headless_ = std::make_unique<Platform::Testing::HeadlessEngine>(std::move(options));
         return *headless_;
     }
@@ -97,6 +98,8 @@ protected:
     std::filesystem::path folder;
     // Where the runs find Resources/; empty: the app's assets.
     std::filesystem::path assetsFolder;
+    // The application's version text in every run; empty: the program's own.
+    std::string appVersion;
     AppTesting::RecordingLogger logger;
     AppTesting::TestFactory factory;
     TestBoot boot;
