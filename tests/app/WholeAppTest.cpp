@@ -81,6 +81,13 @@ TEST(WholeAppTest, CreditsHoldTheBalanceTheBackendKeeps) {
     EXPECT_EQ(app.BackendCredits(), 40);
     EXPECT_EQ(Wallet().Credits().Value(), 40);
     EXPECT_EQ(Klembor::Zindels().Value(), 40);
+
+    // A later start shows what the backend keeps by then, not the balance the device kept.
+    app.Restart();
+    app.SetBackendCredits(70);
+    ASSERT_TRUE(app.Boot());
+    EXPECT_EQ(Wallet().Credits().Value(), 70);
+    EXPECT_EQ(Klembor::Zindels().Value(), 70);
 }
 
 TEST(WholeAppTest, ATitleDataDocumentEditedWhileItRunsReachesItsAssetWithinOneSyncPeriod) {

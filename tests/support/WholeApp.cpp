@@ -128,4 +128,10 @@ std::int64_t WholeApp::BackendAccounts() const {
     return Platform::Sql::Database::Open(file).QueryValue<std::int64_t>("SELECT count(*) FROM accounts").value_or(0);
 }
 
+void WholeApp::SetBackendCredits(std::int64_t credits) const {
+    if (BackendAccounts() != 1) throw std::logic_error("The backend keeps no single account to credit");
+    auto db = Platform::Sql::Database::Open(dataFolder_ / "backend.db");
+    db.Run("UPDATE credits SET balance = ?", credits);
+}
+
 }  // namespace TestSupport

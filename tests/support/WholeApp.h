@@ -88,6 +88,8 @@ public:
     std::optional<std::int64_t> BackendCredits() const;
     // The number of accounts it keeps.
     std::int64_t BackendAccounts() const;
+    // Sets the balance of its one account, as another device of the player's would by spending.
+    void SetBackendCredits(std::int64_t credits) const;
 
 private:
     void Start();
