@@ -1,7 +1,5 @@
 #include "Run.h"
 
-#include "StartScene.h"
-
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Events.h"
 #include "platform/backend/Backend.h"
@@ -14,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/json/Json.h"
+#include "rewards/sdk/Klembor.h"
 #include "server/CloudFunctions.h"
 
 #include <fstream>
@@ -85,10 +84,13 @@ Run::~Run() {
     Platform::Analytics::Events::SetSink(nullptr);
 }
 
-void Run::Boot() {
-    // The first scene's start boots the reward layer from the boot configuration and its manifest.
-    RegisterStartScene([this](const std::exception_ptr& error) { bootError_ = error; });
-    engine_.Boot(StartSceneName);
+void Run::Boot(std::string_view scene) {
+    engine_.Boot(scene);
+    if (scene != TowerGame::GameScene::Name) return;
+    KlemborSDK::Klembor::Init({}, [this](const std::exception_ptr& error) {
+        bootError_ = error;
+        Platform::Application::Quit();
+    });
 }
 
 }  // namespace TowerApp

@@ -2,12 +2,12 @@
 
 // One run of the program on the engine made for it: the platform services that the reward layer and the game call
 // on (local notifications, the backend client of --backend, the analytics events file, the install referrer), the
-// consent answer of a headless run, and the start scene that boots the reward layer. main() makes one after
+// consent answer of a headless run, and the boot of the first scene and of the reward layer. main() makes one after
 // Engine::Reset; the whole-app tests make one over a headless engine of theirs.
 //
 //     Platform::Engine& engine = Platform::Engine::Reset({.dataFolder = folder, .persistentSettings = true});
 //     TowerApp::Run run(engine, {.backend = "local", .simulatedTime = true, .consent = ConsentAnswer::Accept});
-//     run.Boot();
+//     run.Boot();                                    // the game scene
 //     ... frames ...
 //     // ~Run removes the services and ends the engine, in the order the modules need on the way out.
 
@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <boost/json/object.hpp>
 
 #include "HeadlessConsent.h"
+#include "game/GameScene.h"
 
 namespace Platform {
 class Engine;
@@ -49,8 +51,10 @@ public:
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    // Boots the engine with the start scene, whose start boots the reward layer; a boot that fails quits.
-    void Boot();
+    // Boots the engine with the scene. The game scene boots the reward layer from the boot configuration and its
+    // manifest while the game plays, and a boot that fails quits; the reward SDK's test screen boots it itself and
+    // shows a failure.
+    void Boot(std::string_view scene = TowerGame::GameScene::Name);
     // The reward layer's boot error, once it failed.
     const std::exception_ptr& bootError() const noexcept { return bootError_; }
 

@@ -1,5 +1,5 @@
 // The program's headless start, wall clock: from the engine's making to ModulesInitialized of the reward
-// application, booted from the shipped boot configuration and manifest by the start scene against the embedded
+// application, booted from the shipped boot configuration and manifest as the game scene opens, against the embedded
 // backend, in frames of simulated time as `tower --headless --frames N --consent accept` runs them. The first start
 // makes the account and answers the consent window; a later start on the same data folder finds both.
 

@@ -3,7 +3,8 @@
 // The whole program headless, for tests over the whole application (tests/app): the engine as the program makes
 // it (stored settings on disk, in a temporary data folder that outlives restarts), the program's own run of
 // apps/tower (TowerApp::Run) with the embedded backend answering every call by the next frame and the consent
-// window answered, and the start scene that boots the reward application from the shipped BootConfig and manifest.
+// window answered, and the first scene, the game's, open while the reward application boots from the shipped
+// BootConfig and manifest.
 // Frames are those of the fake clock; nothing waits on the wall clock but the embedded backend's worker.
 //
 //     TestSupport::WholeApp app({.backendSettings = {{"startingCredits", 40}}});
