@@ -14,12 +14,12 @@
 namespace LoginTesting {
 namespace {
 
-using ReportsTest = AccountServicesTest;
+using LoginReportsTest = AccountServicesTest;
 
 // The boot configuration's build number, as the requests carry it.
 std::string Build() { return std::to_string(BootConfig::Main().buildNumber); }
 
-TEST_F(ReportsTest, NothingIsReportedBeforeAnyLoginWithoutAStoredProfile) {
+TEST_F(LoginReportsTest, NothingIsReportedBeforeAnyLoginWithoutAStoredProfile) {
     AddModulesAnd([this] {
         backend->Hang("LoginWithCustomID");
         Start();
@@ -35,7 +35,7 @@ TEST_F(ReportsTest, NothingIsReportedBeforeAnyLoginWithoutAStoredProfile) {
     EXPECT_EQ(referrer().asked, 0);
 }
 
-TEST_F(ReportsTest, NothingIsReportedWithoutACloudFunctionModule) {
+TEST_F(LoginReportsTest, NothingIsReportedWithoutACloudFunctionModule) {
     WithoutScript();
     LogIn();
     ads().rewardedSuccessfully.Invoke("fortune_wheel");
@@ -44,14 +44,14 @@ TEST_F(ReportsTest, NothingIsReportedWithoutACloudFunctionModule) {
     EXPECT_TRUE(backend->Calls("ExecuteCloudScript").empty());
 }
 
-TEST_F(ReportsTest, WithoutAReferrerProviderNoReferrerIsReported) {
+TEST_F(LoginReportsTest, WithoutAReferrerProviderNoReferrerIsReported) {
     WithoutReferrer();
     LogIn();
     Frame();
     EXPECT_TRUE(script().Calls("ReportInstallReferrer").empty());
 }
 
-TEST_F(ReportsTest, AStoredProfileWithoutADeviceLoginReportsItsIdWithoutAnAdvertisementIdAndIsRefused) {
+TEST_F(LoginReportsTest, AStoredProfileWithoutADeviceLoginReportsItsIdWithoutAnAdvertisementIdAndIsRefused) {
     LogIn();
     StoredProfileOnly();
     ads().rewardedSuccessfully.Invoke("fortune_wheel");
@@ -65,7 +65,7 @@ TEST_F(ReportsTest, AStoredProfileWithoutADeviceLoginReportsItsIdWithoutAnAdvert
     EXPECT_TRUE(backend->Calls("ExecuteCloudScript").empty());
 }
 
-TEST_F(ReportsTest, EachReportSendsItsRequestAsTheBackendsFunctionTakesIt) {
+TEST_F(LoginReportsTest, EachReportSendsItsRequestAsTheBackendsFunctionTakesIt) {
     const struct {
         const char* name;
         bool partnerInstalled;
@@ -111,7 +111,7 @@ TEST_F(ReportsTest, EachReportSendsItsRequestAsTheBackendsFunctionTakesIt) {
     }
 }
 
-TEST_F(ReportsTest, AReferrerReportFollowsEveryProcessedLoginTheLateOneToo) {
+TEST_F(LoginReportsTest, AReferrerReportFollowsEveryProcessedLoginTheLateOneToo) {
     backend->Answer("LoginWithCustomID", LoginAnswer("P1"), 6 * 60);
     AddModulesAnd([this] {
         Start();
@@ -146,7 +146,7 @@ TEST_F(ReportsTest, AReferrerReportFollowsEveryProcessedLoginTheLateOneToo) {
     EXPECT_EQ(script().Calls("ReportInstallReferrer").size(), 3u);
 }
 
-TEST_F(ReportsTest, AnAdvertEventOnAnotherThreadIsReportedFromTheMainThread) {
+TEST_F(LoginReportsTest, AnAdvertEventOnAnotherThreadIsReportedFromTheMainThread) {
     LogIn();
     TestSupport::ScriptedAdsManager& network = ads();
     std::thread([&network] {
