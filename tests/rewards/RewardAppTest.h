@@ -64,8 +64,7 @@ protected:
         }
         return condition();
     }
-    template <class T>
-    bool Settled(const OrvaneFramework::IPromise<T>& promise) {
+    bool Settled(const OrvaneFramework::IBasePromise& promise) {
         return RunUntil([&] { return promise.CurrentState() != OrvaneFramework::PromiseState::Pending; });
     }
     // A function of the server, called as the logged-in player; null when the call failed.
