@@ -48,6 +48,7 @@ void LoginTest::StartRun() {
     Platform::Testing::HeadlessOptions options;
     options.engine.dataFolder = folder;
     options.engine.persistentSettings = true;
+    options.engine.platform = platform;
     options.engine.advertisingIdentifier = [this](Platform::AdvertisingIdentifierCallback callback) {
         adIdRequests.push_back(std::move(callback));
     };

@@ -94,6 +94,8 @@ protected:
     static boost::json::object LoginAnswer(const std::string& playFabId, bool newlyCreated = false);
 
     PlayfabConfig config;
+    // The platform of the next run.
+    Platform::RuntimePlatform platform = Platform::RuntimePlatform::LinuxPlayer;
     std::shared_ptr<ScriptedBackend> backend = std::make_shared<ScriptedBackend>();
     TestSupport::RecordingLogger logger;
     TestSupport::ListModuleFactory factory;
