@@ -66,13 +66,15 @@ protected:
 TEST_F(AnalyticsWiringTest, TheHubSendsToTheEventsFileAndTheReferrerComesFromTheDesktopFile) {
     std::ofstream(headless().dataFolder() / Platform::Device::DesktopInstallReferrerService::kFileName)
         << R"({"referrer": "utm_source=partner&utm_medium=banner", "referrerClickTime": 1704067200})";
-    // The consent given before, and a backend that answers the login: the boot ends once the login has answered.
+    // The consent given before, and a backend that answers the login: the boot ends once the login and the
+    // progress tracker's start have answered.
     Platform::PlayerPrefs::SetInt(PrivacyPolicyProvider::PRIVACY_POLICY_ACCEPTED_KEY, 1);
     auto backend = std::make_shared<Platform::Testing::ScriptedBackend>();
     backend->SetDefault("LoginWithCustomID", Platform::Testing::ScriptedBackend::LoginAnswer("P1"));
     Platform::Backend::Backend::SetClient(backend);
     const IPromise<> ready = AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>();
-    Frames(2);
+    // After the login, the progress tracker's configuration document, data sync and version check, a frame each.
+    Frames(5);
     EXPECT_RESOLVED(ready);
     IApp& app = KlemborSDK::KlemborApp::Main();
 

@@ -145,8 +145,11 @@ TEST_F(ModuleManifestTest, TheRewardApplicationBootsFromTheBootConfigurationOnce
     ASSERT_TRUE(consent->IsShown());
     EXPECT_TRUE(Platform::Testing::ClickOn(consent->agreementToggle.get()));
     EXPECT_TRUE(Platform::Testing::ClickOn(consent->acceptButton.get()));
-    // The advertising identifier comes in the next frame, the login's answer in the one after.
-    Frames(2);
+    // The advertising identifier comes in the next frame, the login's answer in the one after; then the progress
+    // tracker's configuration document, its data sync and its version check are answered a frame each.
+    Frames(4);
+    EXPECT_PENDING(ready);
+    Frames(1);
     EXPECT_RESOLVED(ready);
     EXPECT_EQ(App<>::State(), AppState::ModulesInitialized);
     EXPECT_TRUE(KlemborApp::Main().Auth()->Connected().Value());
