@@ -57,6 +57,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The modules of the application, added to `factory` by SetUp.
+    virtual void AddModules();
 
     // Ends the last run, then starts an engine on the data folder.
     void StartRun();
@@ -80,7 +82,7 @@ protected:
     // Answers the oldest advertising-identifier request.
     void AnswerAdId(const std::string& id, bool trackingEnabled = true, const std::string& error = {});
 
-    void Frame() { headless_->Frame(); }
+    void Frame(float seconds = Platform::Testing::kFrameTime) { headless_->Frame(seconds); }
     // Frames of 1/60 s for about that long.
     void Seconds(float seconds) { headless_->Frames(static_cast<int>(seconds * 60 + 0.5f)); }
     Platform::LogCapture& log() { return headless_->log(); }
@@ -94,6 +96,8 @@ protected:
     static boost::json::object LoginAnswer(const std::string& playFabId, bool newlyCreated = false);
 
     PlayfabConfig config;
+    // Set by a fixture's constructor: without it the application has no ICloudAuthentication.
+    bool withLoginModule = true;
     // The platform of the next run.
     Platform::RuntimePlatform platform = Platform::RuntimePlatform::LinuxPlayer;
     std::shared_ptr<ScriptedBackend> backend = std::make_shared<ScriptedBackend>();
