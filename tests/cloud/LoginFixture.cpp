@@ -55,6 +55,7 @@ void LoginTest::StartRun() {
     options.engine.dataFolder = folder;
     options.engine.persistentSettings = true;
     options.engine.platform = platform;
+    options.engine.systemLanguage = Platform::SystemLanguage::English;
     options.engine.advertisingIdentifier = [this](Platform::AdvertisingIdentifierCallback callback) {
         adIdRequests.push_back(std::move(callback));
     };
