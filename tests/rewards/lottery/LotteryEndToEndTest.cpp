@@ -105,7 +105,9 @@ protected:
     }
 
     const fs::path kTitleData = fs::path(TOWER_SOURCE_DIR) / "assets/Backend/title-data";
-    const fs::path folder = fs::path(TOWER_TEST_BINARY_DIR) / "lottery-local-backend";
+    // One folder a test: the test runner starts the tests of this fixture side by side.
+    const fs::path folder = fs::path(TOWER_TEST_BINARY_DIR) / "lottery-local-backend" /
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::shared_ptr<Platform::FakeDeviceClock> clock = std::make_shared<Platform::FakeDeviceClock>();
     std::shared_ptr<LocalBackend> local;
 };
