@@ -172,7 +172,8 @@ TEST_F(LeaderboardScreenshotTest, TheBoardsOfTheLocalBackendGlobalAndFriendsAndT
               (std::vector<std::string>{"1 Grace", "2 Alan", "3 Barbara", "4 Ken", "5 Ada", "6 Margaret"}));
     EXPECT_TRUE(White(Screenshot("leaderboard-friends"), 70, 400));
 
-    // A Facebook login now reaches the same account.
+    // The account window's link button reads the link when it first finds the link module and at each of its
+    // OnLogin: a Facebook login, which now reaches the same account.
     windows().HideAll();
     IFacebookCloudAuthentication* facebook = LoginApp::Main().GetModule<IFacebookCloudAuthentication>();
     const std::string player = auth().Profile()->Id().value_or("");
