@@ -114,6 +114,13 @@ public:
         });
     }
     static const Reader* Find(std::string_view name);
+    // Every registered name, in name order.
+    static std::vector<std::string> Names();
+
+    // The asset of an asset file's text, of the class its "$type" names; nothing for JSON that is not an object
+    // with "$type". SerializationException for text that is not JSON, a "$type" that names no registered class,
+    // or a field of the wrong type.
+    static std::unique_ptr<ScriptableObject> FromJson(std::string_view text);
 };
 
 }  // namespace Platform
