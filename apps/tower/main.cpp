@@ -1,13 +1,16 @@
 #include <CLI/CLI.hpp>
 
+#include "HeadlessConsent.h"
 #include "StartScene.h"
 
 #include "platform/ads/AdNetwork.h"
+#include "platform/analytics/Events.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
 #include "platform/backend/LocalBackend.h"
 #include "platform/base/Exception.h"
 #include "platform/device/DesktopNotificationService.h"
+#include "platform/device/InstallReferrer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -34,6 +37,7 @@ struct Options {
     Platform::Render::PixelSize window{540, 960};
     std::string screenshot;
     std::string backend = "local";
+    std::string consent;
 };
 
 // "WxH" with both sides positive.
@@ -65,9 +69,11 @@ boost::json::object ReadBackendSettings(const std::filesystem::path& file) {
 }
 
 // The client of --backend: the embedded backend over the data folder, the service (its address comes from the
-// title id that the login sets), or a server at the address given.
+// title id that the login sets), or a server at the address given. In simulated time the embedded backend answers
+// every call in the frame after it, as if it took no time.
 std::shared_ptr<Platform::Backend::IBackendClient> MakeBackend(const std::string& choice,
-                                                               const std::filesystem::path& dataFolder) {
+                                                               const std::filesystem::path& dataFolder,
+                                                               bool simulatedTime) {
     if (choice == "local") {
         const std::filesystem::path assets = Platform::Resources::assetsFolder() / "Backend";
         return std::make_shared<Platform::Backend::LocalBackend>(
@@ -76,7 +82,8 @@ std::shared_ptr<Platform::Backend::IBackendClient> MakeBackend(const std::string
                                                    .settings = ReadBackendSettings(assets / "settings.json"),
                                                    .functions = TowerServer::CloudFunctions::Table(),
                                                    .clock = std::make_shared<Platform::SystemDeviceClock>(),
-                                                   .deviceId = {}});
+                                                   .deviceId = {},
+                                                   .answerByNextDrain = simulatedTime});
     }
     Platform::Backend::HttpBackendOptions http;
     if (choice != "playfab") http.baseUrl = choice;
@@ -102,6 +109,9 @@ int main(int argc, char** argv) {
                    "local (the embedded backend, the default), playfab (the service) or the http(s) address of a "
                    "server speaking its API")
         ->check(CheckBackend);
+    cli.add_option("--consent", options.consent,
+                   "Answer the privacy consent window of a --headless or --screenshot run: accept or refuse")
+        ->check(CLI::IsMember({"accept", "refuse"}));
 
     try {
         cli.parse(argc, argv);
@@ -113,11 +123,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!options.consent.empty() && !options.headless && options.screenshot.empty()) {
+        std::cerr << "tower: --consent answers the consent window of --headless and --screenshot runs only; in a "
+                     "window the player answers it\n";
+        return 2;
+    }
     if (!options.headless && options.screenshot.empty() && !Platform::Render::Renderer::HasDisplay()) {
         std::cerr << "tower: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run with --headless, or "
                      "draw offscreen with --screenshot FILE --frames N\n";
         return 2;
     }
+
+    Platform::Render::DesktopOptions desktop;
+    desktop.headless = options.headless;
+    desktop.frames = options.frames;
+    desktop.windowSize = options.window;
+    desktop.screenshot = options.screenshot;
 
     Platform::EngineOptions engineOptions;
     engineOptions.dataFolder = options.dataDir;
@@ -128,18 +149,21 @@ int main(int argc, char** argv) {
     Platform::Device::Notifications::SetService(std::make_shared<Platform::Device::DesktopNotificationService>(
         Platform::Device::DesktopNotificationOptions{.folder = dataFolder}));
     try {
-        Platform::Backend::Backend::SetClient(MakeBackend(options.backend, dataFolder));
+        Platform::Backend::Backend::SetClient(
+            MakeBackend(options.backend, dataFolder, Platform::Render::RunsInSimulatedTime(desktop)));
     } catch (const Platform::Exception& e) {
         std::cerr << "tower: --backend " << options.backend << ": " << e.Message() << "\n";
         Platform::Device::Notifications::SetService(nullptr);
         Platform::Engine::Shutdown();
         return e.Kind() == Platform::ExceptionKind::Argument ? 2 : 1;
     }
-    Platform::Render::DesktopOptions desktop;
-    desktop.headless = options.headless;
-    desktop.frames = options.frames;
-    desktop.windowSize = options.window;
-    desktop.screenshot = options.screenshot;
+    // Every run, headless too, keeps what the analytics SDKs send in the data folder.
+    Platform::Analytics::Events::SetSink(std::make_shared<Platform::Analytics::EventsFile>(
+        Platform::Analytics::EventsFileOptions{.path = dataFolder / Platform::Analytics::EventsFile::kFileName}));
+    Platform::Device::InstallReferrer::SetService(
+        std::make_shared<Platform::Device::DesktopInstallReferrerService>(dataFolder));
+    if (options.consent == "accept") AnswerConsentWindow(engine, ConsentAnswer::Accept);
+    if (options.consent == "refuse") AnswerConsentWindow(engine, ConsentAnswer::Refuse);
     // The first scene's start boots the reward layer from the boot configuration and its manifest.
     std::exception_ptr bootError;
     TowerApp::RegisterStartScene([&](const std::exception_ptr& error) { bootError = error; });
@@ -151,10 +175,11 @@ int main(int argc, char** argv) {
         std::cerr << "tower: " << e.Message() << "\n";
         code = 1;
     }
+    // A refused consent quits before the reward layer is up: an answer, not a failure to start.
     if (bootError) {
         std::cerr << "tower: " << Platform::Describe(bootError).message << "\n";
         code = 1;
-    } else if (code == 0 && options.frames && !KlemborSDK::Klembor::Initialized()) {
+    } else if (code == 0 && options.frames && !KlemborSDK::Klembor::Initialized() && !engine.quitRequested()) {
         std::cerr << "tower: the reward layer was not up after " << *options.frames << " frames\n";
         code = 1;
     }
@@ -163,5 +188,8 @@ int main(int argc, char** argv) {
     // The ad network's thread ends with the engine, not at exit.
     Platform::Ads::AdNetwork::SetService(nullptr);
     Platform::Engine::Shutdown();
+    // After the modules are gone, so that what they sent on the way out is written too.
+    Platform::Device::InstallReferrer::SetService(nullptr);
+    Platform::Analytics::Events::SetSink(nullptr);
     return code;
 }

@@ -30,6 +30,13 @@ std::int32_t Balance(CloudFunctionContext& call) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(balance, 0, kMaxBalance));
 }
 
+std::int32_t Add(CloudFunctionContext& call, std::int64_t amount) {
+    const std::int64_t change = std::clamp<std::int64_t>(amount, -kMaxBalance, kMaxBalance);
+    const std::int64_t balance = std::clamp<std::int64_t>(Balance(call) + change, 0, kMaxBalance);
+    call.db().Run("UPDATE credits SET balance = ?1 WHERE player_id = ?2", balance, call.account().playFabId);
+    return static_cast<std::int32_t>(balance);
+}
+
 boost::json::object Wallet(CloudFunctionContext& call) {
     boost::json::value country = nullptr;
     if (const auto* setting = call.settings().if_contains("country"); setting && setting->is_string()) {

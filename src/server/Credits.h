@@ -13,6 +13,8 @@ namespace TowerServer::Credits {
 
 // Never below 0, never above the largest 32-bit integer (the wallet's field).
 std::int32_t Balance(CloudFunctionContext& call);
+// Adds the amount (takes it when negative) and answers the new balance, held within the range of Balance.
+std::int32_t Add(CloudFunctionContext& call, std::int64_t amount);
 
 // The player's wallet as the functions answer it: {"rubyCredits": <balance>, "country": <the setting "country",
 // or null>}.

@@ -21,7 +21,7 @@
 #include "support/Loggers.h"
 #include "support/ScriptedBackend.h"
 #include "support/Wait.h"
-#include "ui/stock/AccountFakes.h"
+#include "support/AccountFakes.h"
 
 TOWER_MODULE(AccountTesting::FakeCloudAuthentication, OrvaneFramework::ICloudAuthentication)
 

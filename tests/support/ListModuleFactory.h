@@ -1,6 +1,7 @@
 #pragma once
 
-// A module factory over a list of links that a test names itself, making the modules with the runtime factory:
+// A module factory over a list of links that a test names itself, making each module as the manifest does: a copy
+// of the link's object template when it has one, else through the runtime factory:
 //
 //     TestSupport::ListModuleFactory factory;
 //     factory.Add<CoroutineTimer, ITimer>().Add<FakeWallet, IWalletManager>();
@@ -27,7 +28,7 @@ public:
         return *this;
     }
     OrvaneFramework::MadeModule CreateModule(const OrvaneFramework::ModuleLink& link) override {
-        return runtime_.CreateModule(link);
+        return link.CreateModule();
     }
     std::vector<const OrvaneFramework::ModuleLink*> GetModuleLinks() override {
         std::vector<const OrvaneFramework::ModuleLink*> links;
@@ -38,7 +39,6 @@ public:
 private:
     // A deque keeps the links where they are, so the pointers handed out stay valid as links are added.
     std::deque<OrvaneFramework::ModuleLink> links_;
-    OrvaneFramework::RuntimeModuleFactory runtime_;
 };
 
 }  // namespace TestSupport

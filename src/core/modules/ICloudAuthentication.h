@@ -99,7 +99,8 @@ public:
     virtual IPromise<CloudActionResult> Login() = 0;
     // Logs in with the device's advertising (or device) identifier, creating the account when there is none:
     // Success, Timeout after 5 seconds without an answer, AccountNotFound or UnknownError for backend errors; a
-    // rejection when the backend answers without the player data.
+    // rejection when the backend answers without the player data. A call while a device login is unanswered shares
+    // that login's answer instead of sending another.
     virtual IPromise<CloudActionResult> LoginWithDeviceId() = 0;
 
     // Writes one public entry of the player's data in the backend. Rejects with the backend's message, or with the

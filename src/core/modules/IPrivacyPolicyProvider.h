@@ -13,7 +13,7 @@ public:
     // True once the player has accepted on this device.
     virtual bool IsInCompliance() const = 0;
     // True once consent is given, was given before or is not asked for; false when the player denies it. Pending
-    // while the consent window is up.
+    // while the consent window is up; every call meanwhile gets that window's answer.
     virtual IPromise<bool> Comply() = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include <any>
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,18 @@ public:
     }
     virtual bool Exists(const RecordType& type) = 0;
 
+    // An entry kept as its JSON text, for an object the cache cannot hold as a value (a configuration asset cannot
+    // be copied): the key is the object's type's short name, and the object reads and writes its own JSON form.
+    //
+    //     serializator.SerializeText(type.Name(), type.ToJson(asset), true);
+    //     serializator.DeserializeText(type.Name(), [&](std::string_view text) { type.FromJson(text, asset); });
+    //
+    // Stores the text and saves; when one is stored already and `overwrite` is false, an error line instead.
+    virtual void SerializeText(std::string_view key, std::string_view text, bool overwrite) = 0;
+    // Hands the stored text to `read`; false when nothing is stored, or when `read` throws (the same error line as
+    // an entry that cannot be read).
+    virtual bool DeserializeText(std::string_view key, const std::function<void(std::string_view text)>& read) = 0;
+
     // Removes the entry; the removal reaches the disk with the next save of the stored settings.
     template <CacheRecord T>
     void Delete() {
@@ -120,11 +133,7 @@ const RecordType& RecordType::Of() {
         made.fromJson_ = [](std::string_view text) { return std::any(Platform::Json::FromJson<T>(text)); };
         made.fromValue_ = [](const boost::json::value& json) { return std::any(Platform::Json::FromValue<T>(json)); };
         made.readInto_ = [](std::string_view text, void* record) {
-            // Read into a copy: a type error part way through must not leave the record half overwritten.
-            T& target = *static_cast<T*>(record);
-            T read = target;
-            Platform::Json::FromJson(text, read);
-            target = std::move(read);
+            Platform::Json::Overwrite(text, *static_cast<T*>(record));
         };
         return made;
     }();

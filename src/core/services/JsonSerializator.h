@@ -1,6 +1,8 @@
 #pragma once
 
 #include <any>
+#include <functional>
+#include <string_view>
 
 #include "core/app/Module.h"
 #include "core/services/ISerializator.h"
@@ -21,6 +23,8 @@ public:
     std::any Deserialize(const RecordType& type) override;
     void Deserialize(const RecordType& type, void* objectToOverwrite) override;
     void Serialize(const std::any& data, const RecordType& type, bool overwrite) override;
+    void SerializeText(std::string_view key, std::string_view text, bool overwrite) override;
+    bool DeserializeText(std::string_view key, const std::function<void(std::string_view text)>& read) override;
     bool Exists(const RecordType& type) override;
     void Delete(const RecordType& type) override;
 };

@@ -37,6 +37,9 @@ struct LocalBackendOptions {
     std::shared_ptr<const IDeviceClock> clock{};
     // Empty: the engine's device identifier.
     std::string deviceId{};
+    // Drain() first waits (up to a few seconds) for the calls sent before it to be answered, so that a call is
+    // answered by the next Drain: for runs in simulated time, in which the embedded backend takes no time.
+    bool answerByNextDrain = false;
 };
 
 namespace detail {
@@ -52,12 +55,15 @@ public:
     LocalBackend(const LocalBackend&) = delete;
     LocalBackend& operator=(const LocalBackend&) = delete;
 
+    std::size_t Drain() override;
+
 private:
     class Worker;
 
     void Transport(ApiCall call, const std::string& sessionTicket, AnswerCallback answer) override;
 
     std::unique_ptr<Worker> worker_{};
+    bool answerByNextDrain_ = false;
 };
 
 }  // namespace Platform::Backend

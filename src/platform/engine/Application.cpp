@@ -169,7 +169,10 @@ SystemLanguage LanguageOfLocale(std::string_view locale) {
 }
 
 std::string Application::identifier() { return std::string(kBundleIdentifier); }
-std::string Application::version() { return TOWER_VERSION; }
+std::string Application::version() {
+    const std::string& version = detail::Core().options.version;
+    return version.empty() ? std::string(kProgramVersion) : version;
+}
 RuntimePlatform Application::platform() { return detail::Core().options.platform; }
 
 bool Application::isMobilePlatform() {

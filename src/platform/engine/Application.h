@@ -2,8 +2,8 @@
 
 // What the application knows about itself and its device, and what it asks of the operating system.
 //
-// - identifier (the bundle id, kBundleIdentifier), version, platform, system language, is-editor (one of the
-//   editor platforms, which only tests set);
+// - identifier (the bundle id, kBundleIdentifier), version (kProgramVersion unless the engine's options set one),
+//   platform, system language, is-editor (one of the editor platforms, which only tests set);
 // - persistentDataPath: the data folder, $XDG_DATA_HOME/<bundle id> (default ~/.local/share/<bundle id>), or
 //   EngineOptions::dataFolder (the app's --data-dir); made when first needed;
 // - dataPath: the assets folder (Resources.h);
@@ -27,6 +27,8 @@
 namespace Platform {
 
 inline constexpr std::string_view kBundleIdentifier = "com.example.tower";
+// The version of this build of the program.
+inline constexpr std::string_view kProgramVersion = TOWER_VERSION;
 
 enum class RuntimePlatform {
     LinuxPlayer,

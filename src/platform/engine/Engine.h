@@ -61,6 +61,8 @@ struct EngineOptions {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     // Empty: from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
     std::optional<SystemLanguage> systemLanguage;
+    // The application's version text; empty: the program's own (kProgramVersion).
+    std::string version;
 };
 
 class Engine {

@@ -42,6 +42,11 @@ std::map<std::string, AssetClasses::Reader, std::less<>>& Readers() {
     return readers;
 }
 
+std::map<std::type_index, AssetClasses::Form>& Forms() {
+    static std::map<std::type_index, AssetClasses::Form> forms;
+    return forms;
+}
+
 constexpr std::array kTextExtensions = {".txt",  ".json", ".csv",  ".bytes", ".xml",
                                         ".html", ".htm",  ".yaml", ".yml",   ".md"};
 constexpr std::array kImageExtensions = {".png", ".jpg", ".jpeg"};
@@ -320,5 +325,12 @@ std::unique_ptr<ScriptableObject> AssetClasses::FromJson(std::string_view text) 
     if (!reader) throw SerializationException("no asset class '" + std::string(typeName) + "'");
     return (*reader)(*object);
 }
+
+const AssetClasses::Form* AssetClasses::FormOf(const ScriptableObject& asset) {
+    const auto it = Forms().find(typeid(asset));
+    return it == Forms().end() ? nullptr : &it->second;
+}
+
+void AssetClasses::RegisterForm(std::type_index type, Form form) { Forms().emplace(type, std::move(form)); }
 
 }  // namespace Platform

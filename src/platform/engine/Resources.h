@@ -32,6 +32,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <boost/json/object.hpp>
@@ -97,21 +99,33 @@ private:
 //
 // A file { "$type": "BootConfig", "title": "Tower", "buildNumber": 7 } then loads as a BootConfig, also through
 // Load<ScriptableObject> or a load by any base class. Fields read by name, leniently (platform/json).
+//
+// An asset already loaded can be written and overwritten in its class's JSON form, whatever class it is held by:
+//
+//     if (const AssetClasses::Form* form = AssetClasses::FormOf(*asset)) form->overwrite(text, *asset);
 class AssetClasses {
 public:
     using Reader = std::function<std::unique_ptr<ScriptableObject>(const boost::json::object& json)>;
 
+    // The JSON form of a registered class's assets.
+    struct Form {
+        // The class's short name, as "$type" gives it.
+        std::string name;
+        // The compact JSON text of the asset's fields.
+        std::string (*toJson)(const ScriptableObject& asset) = nullptr;
+        // Overwrites the fields that the text names; a text that does not read whole (SerializationException)
+        // leaves the asset as it was.
+        void (*overwrite)(std::string_view text, ScriptableObject& asset) = nullptr;
+    };
+
     // The first registration of a name wins; the answer says whether this one did.
     static bool Register(std::string name, Reader reader);
-    // A described record class, under its short name.
+    // A described record class, under its short name, with its form.
     template <class T>
     static bool Register() {
         static_assert(std::is_base_of_v<ScriptableObject, T> && Json::Record<T>);
-        return Register(TypeName<T>(), [](const boost::json::object& json) -> std::unique_ptr<ScriptableObject> {
-            auto asset = std::make_unique<T>();
-            Json::FromValue(boost::json::value(json), *asset);
-            return asset;
-        });
+        RegisterForm(typeid(T), Form{TypeName<T>(), &FormToJson<T>, &FormOverwrite<T>});
+        return Register(TypeName<T>(), &Read<T>);
     }
     static const Reader* Find(std::string_view name);
     // Every registered name, in name order.
@@ -121,6 +135,31 @@ public:
     // with "$type". SerializationException for text that is not JSON, a "$type" that names no registered class,
     // or a field of the wrong type.
     static std::unique_ptr<ScriptableObject> FromJson(std::string_view text);
+    // The form of the asset's own class; null when that class was not registered (a class derived from a
+    // registered one included).
+    static const Form* FormOf(const ScriptableObject& asset);
+
+private:
+    static void RegisterForm(std::type_index type, Form form);
+
+    template <class T>
+    static std::unique_ptr<ScriptableObject> Read(const boost::json::object& json) {
+        auto asset = std::make_unique<T>();
+        Json::FromValue(boost::json::value(json), *asset);
+        return asset;
+    }
+    template <class T>
+    static std::string FormToJson(const ScriptableObject& asset) {
+        return Json::ToJson(static_cast<const T&>(asset));
+    }
+    template <class T>
+    static void FormOverwrite(std::string_view text, ScriptableObject& asset) {
+        // Read whole into a copy first, then into the asset, which cannot be assigned. The copy is made on the heap:
+        // on the stack, GCC 12 at -O3 warns falsely of uninitialised members of the classes' default values.
+        const boost::json::value json = Json::Parse(text);
+        Json::FromValue(json, *std::make_unique<T>(static_cast<const T&>(asset)));
+        Json::FromValue(json, static_cast<T&>(asset));
+    }
 };
 
 }  // namespace Platform

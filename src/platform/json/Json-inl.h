@@ -480,6 +480,21 @@ void FromJson(std::string_view text, T& into) {
 }
 
 template <class T>
+requires std::copy_constructible<T>
+void Overwrite(std::string_view text, T& into) {
+    unsigned char buffer[2048];
+    boost::json::monotonic_resource resource(buffer, sizeof buffer);
+    const auto json = detail::ParseText(text, &resource);
+    T read = into;
+    detail::Read(json, read, detail::Path{});
+    if constexpr (std::is_move_assignable_v<T>) {
+        into = std::move(read);
+    } else {
+        detail::Read(json, into, detail::Path{});
+    }
+}
+
+template <class T>
 boost::json::value ToValue(const T& value) {
     return detail::MakeValue(value, detail::Path{});
 }

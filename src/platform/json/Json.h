@@ -74,6 +74,13 @@ T FromJson(std::string_view text);
 template <class T>
 void FromJson(std::string_view text, T& into);
 
+// The same, all or nothing: the text is read into a copy of `into` first, so that a type error part way through
+// leaves `into` as it was. A value that can be copied but not assigned (an engine asset) gets the text read a
+// second time, once the copy has shown that it reads.
+template <class T>
+requires std::copy_constructible<T>
+void Overwrite(std::string_view text, T& into);
+
 template <class T>
 boost::json::value ToValue(const T& value);
 

@@ -7,6 +7,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "rewards/progress/ProgressNotificator.h"
+#include "rewards/progress/detail/RewardLook.h"
 #include "rewards/sdk/OpenProgressTrackerButton.h"
 
 namespace KlemborSDK {
@@ -22,6 +24,7 @@ void OnKlemborInitializationFailed(const std::exception_ptr& error) {
 
 void KlemborBootstrap::Awake() {
     if (!GetComponent<OpenProgressTrackerButton>()) gameObject()->AddComponent<OpenProgressTrackerButton>();
+    if (!GetComponentInChildren<ProgressNotificator>(true)) detail::RewardLook::MakeBadge(transform());
     gameObject()->SetActive(false);
     init_ = Klembor::Init(
         [self = Platform::ObjectPtr<KlemborBootstrap>(this)] {

@@ -1,10 +1,11 @@
 #pragma once
 
 // The scene component that starts the reward layer (Klembor::Init) and is the visible entry to the reward
-// interface: its object, which also carries an OpenProgressTrackerButton (added when missing), stays hidden until
-// the reward layer is up and is shown only while this build is live and the partner gate is open. A change of the
-// live flag shows or hides it at once without asking the gate (the button hides it again when the gate is closed);
-// every achievement or quest update asks both again. Several bootstraps may exist; the reward layer boots once.
+// interface: its object, which also carries an OpenProgressTrackerButton and, on a child, the reward badge
+// (ProgressNotificator; each added when missing), stays hidden until the reward layer is up and is shown only while
+// this build is live and the partner gate is open. A change of the live flag shows or hides it at once without
+// asking the gate (the button hides it again when the gate is closed); every achievement or quest update asks both
+// again. Several bootstraps may exist; the reward layer boots once.
 //
 // Log lines: "Klembor initialized", "Klembor app is live: True" (or "False"), and the error "Klembor
 // initialization failed: " with the boot's error.

@@ -19,6 +19,7 @@
 #include "core/modules/ICloudAuthentication.h"
 #include "core/modules/ICloudConfigManager.h"
 #include "platform/base/Exception.h"
+#include "platform/engine/Resources.h"
 #include "support/HeadlessEngine.h"
 #include "support/PromiseExpectations.h"
 
@@ -208,21 +209,24 @@ struct LotteryConfig : ModuleConfig {
     std::int32_t spins = 3;
 };
 BOOST_DESCRIBE_STRUCT(LotteryConfig, (ModuleConfig), (spins))
+TOWER_ASSET_CLASS(TypedModuleCalls::LotteryConfig)
 
 class ConfigSource : public virtual ICloudConfigManager {
 public:
     Promise<std::any> answer = Promise<std::any>::Create();
     std::string typeName;
+    std::string handedOverAs;
     void* overwritten = nullptr;
 
     IPromise<std::any> LoadConfig(const RecordType& type) override {
         typeName = type.Name();
         return answer;
     }
-    IPromise<> LoadConfig(const ConfigType& type, void* configToOverride) override {
-        typeName = type.Name();
+    IPromise<> LoadConfig(const ConfigType* type, void* configToOverride, std::string_view typeArgument) override {
+        typeName = type ? type->Name() : "";
+        handedOverAs = typeArgument;
         overwritten = configToOverride;
-        type.FromJson(R"({"spins":5})", configToOverride);
+        if (type) type->FromJson(R"({"spins":5})", configToOverride);
         return Promise<>::Resolved();
     }
 
@@ -248,15 +252,59 @@ TEST_F(TypedModuleCallsTest, ANewConfigurationIsNoneWhenTheModuleHasNone) {
     }
 }
 
-TEST_F(TypedModuleCallsTest, AnAssetIsOverwrittenInPlaceUnderItsOwnName) {
+TEST_F(TypedModuleCallsTest, AnAssetIsOverwrittenInPlaceUnderItsOwnClassesName) {
     ConfigSource source;
     ICloudConfigManager& configs = source;
     LotteryConfig config;
     EXPECT_RESOLVED(configs.LoadConfig(config));
     EXPECT_EQ(source.typeName, "LotteryConfig");
-    EXPECT_EQ(source.overwritten, &config);
+    EXPECT_EQ(source.handedOverAs, "LotteryConfig");
     EXPECT_EQ(config.spins, 5);
-    EXPECT_EQ(ConfigType::Of<LotteryConfig>().ToJson(&config), R"({"enableDebugLog":false,"spins":5})");
+    EXPECT_EQ(ConfigType::Of(config)->ToJson(&static_cast<Platform::ScriptableObject&>(config)),
+              R"({"enableDebugLog":false,"spins":5})");
+
+    // Held by a base class, it is still read and named as what it is.
+    LotteryConfig another;
+    Platform::ScriptableObject& asset = another;
+    EXPECT_RESOLVED(configs.LoadConfig(asset));
+    EXPECT_EQ(source.typeName, "LotteryConfig");
+    EXPECT_EQ(source.handedOverAs, "ScriptableObject");
+    EXPECT_EQ(source.overwritten, &asset);
+    EXPECT_EQ(another.spins, 5);
+
+    // A record is its own type.
+    TenjinConfig record;
+    EXPECT_RESOLVED(configs.LoadConfig(record));
+    EXPECT_EQ(source.typeName, "TenjinConfig");
+    EXPECT_EQ(source.overwritten, &record);
+}
+
+TEST_F(TypedModuleCallsTest, AnAssetOfAClassWithoutAJsonFormHasNoType) {
+    struct Unregistered : LotteryConfig {};
+    ConfigSource source;
+    ICloudConfigManager& configs = source;
+    Unregistered config;
+    EXPECT_RESOLVED(configs.LoadConfig(config));
+    EXPECT_EQ(source.typeName, "");
+    EXPECT_EQ(source.handedOverAs, "Unregistered");
+}
+
+TEST_F(TypedModuleCallsTest, ADocumentThatDoesNotReadWholeLeavesTheConfigurationAsItWas) {
+    LotteryConfig asset;
+    asset.spins = 7;
+    const ConfigType& assetType = *ConfigType::Of(asset);
+    EXPECT_THROW(assetType.FromJson(R"({"enableDebugLog":true,"spins":"many"})", &asset),
+                 Platform::SerializationException);
+    EXPECT_EQ(asset.spins, 7);
+    EXPECT_FALSE(asset.enableDebugLog);
+    assetType.FromJson(R"({"enableDebugLog":true})", &asset);
+    EXPECT_TRUE(asset.enableDebugLog);
+    EXPECT_EQ(asset.spins, 7);
+
+    TenjinConfig record{false};
+    EXPECT_THROW(ConfigType::Of<TenjinConfig>().FromJson(R"({"enabled":3})", &record),
+                 Platform::SerializationException);
+    EXPECT_FALSE(record.enabled);
 }
 
 }  // namespace TypedModuleCalls

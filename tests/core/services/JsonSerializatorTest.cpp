@@ -203,4 +203,28 @@ TEST_F(JsonSerializatorTest, TheUntypedFormsTakeARecordTypeAndARecordOfIt) {
     EXPECT_EQ(PlayerPrefs::GetString("RateUsState"), R"({"wasGameRated":true})");
 }
 
+TEST_F(JsonSerializatorTest, ATextEntryIsKeptAsItIsAndHandedToItsReader) {
+    std::vector<std::string> read;
+    const auto reader = [&](std::string_view text) { read.emplace_back(text); };
+    EXPECT_FALSE(cache->DeserializeText("LotteryConfig", reader));
+    EXPECT_TRUE(read.empty());
+
+    cache->SerializeText("LotteryConfig", R"({"spins":5})", true);
+    cache->SerializeText("LotteryConfig", R"({"spins":6})", false);
+    EXPECT_EQ(log().Messages(LogType::Error),
+              std::vector<std::string>{"Cannot serialize object of type <b>LotteryConfig</b>. Already exists!"});
+    cache = &Restart();
+    EXPECT_TRUE(cache->DeserializeText("LotteryConfig", reader));
+    EXPECT_EQ(read, std::vector<std::string>{R"({"spins":5})"});
+
+    // A reader that cannot read the text: the line of a damaged entry, and nothing read.
+    log().Clear();
+    EXPECT_FALSE(cache->DeserializeText("LotteryConfig", [](std::string_view) {
+        throw Platform::SerializationException("spins: expected an integer, got a string");
+    }));
+    EXPECT_EQ(log().Messages(LogType::Error),
+              std::vector<std::string>{"Cannot deserialize object of type <b>LotteryConfig</b>: spins: expected an "
+                                       "integer, got a string"});
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/app/AppTestSupport.h"
 #include "support/HeadlessEngine.h"
 #include "support/PromiseExpectations.h"
+#include "support/TestBoot.h"
 
 #include "core/app/IBoot.h"
 #include "core/app/ModuleConfig.h"
@@ -34,19 +35,7 @@ using namespace OrvaneFramework;
 
 class ServicesApp : public App<ServicesApp> {};
 
-// The boot object's events, raised by the test.
-class TestBoot : public IBoot {
-public:
-    void IgnoreNextPauseEvent() override {}
-    IPromise<> Restart() override { return Promise<>::Resolved(); }
-    Platform::Event<void()>& OnPaused() override { return onPaused; }
-    Platform::Event<void()>& OnResumed() override { return onResumed; }
-    Platform::Event<void()>& OnInitialized() override { return onInitialized; }
-    Platform::Event<void(bool)>& OnFocused() override { return onFocused; }
-
-    Platform::Event<void()> onPaused, onResumed, onInitialized;
-    Platform::Event<void(bool)> onFocused;
-};
+using TestSupport::TestBoot;
 
 class ServiceTest : public ::testing::Test {
 protected:
@@ -72,6 +61,7 @@ protected:
         options.engine.persistentSettings = true;
         options.engine.systemLanguage = language;
         options.engine.assetsFolder = assetsFolder;
+        options.engine.version = appVersion;
         headless_ = std::make_unique<Platform::Testing::HeadlessEngine>(std::move(options));
         return *headless_;
     }
@@ -108,6 +98,8 @@ protected:
     std::filesystem::path folder;
     // Where the runs find Resources/; empty: the app's assets.
     std::filesystem::path assetsFolder;
+    // The application's version text in every run; empty: the program's own.
+    std::string appVersion;
     AppTesting::RecordingLogger logger;
     AppTesting::TestFactory factory;
     TestBoot boot;

@@ -47,14 +47,15 @@ protected:
         Open();
     }
 
-    void Open() {
+    void Open(bool answerByNextDrain = false) {
         backend.reset();
         backend = std::make_unique<LocalBackend>(LocalBackendOptions{.database = folder / "backend.db",
                                                                      .titleData = folder / "title-data",
                                                                      .settings = {},
                                                                      .functions = functions,
                                                                      .clock = clock,
-                                                                     .deviceId = "device-1"});
+                                                                     .deviceId = "device-1",
+                                                                     .answerByNextDrain = answerByNextDrain});
         backend->SetTitleId("LOCAL");
     }
 
@@ -418,6 +419,30 @@ TEST_F(LocalBackendTest, TheDataSurvivesAReopen) {
     ASSERT_TRUE(login.ok());
     EXPECT_EQ(login.result().PlayFabId, player);
     EXPECT_EQ(Data().result().Data->at("save_data").Value, "kept");
+}
+
+// As in simulated time: every call, also one sent from an answer, is answered by the next Drain after it.
+TEST_F(LocalBackendTest, ACallIsAnsweredByTheNextDrainWhenAskedTo) {
+    Open(true);
+    int answered = 0;
+    int drains = 0;
+    std::function<void()> send = [&] {
+        backend->LoginWithCustomID(
+            {.CustomId = "device-" + std::to_string(answered), .CreateAccount = true},
+            [&](const LoginResult&) {
+                ++answered;
+                if (answered < 20) send();
+            },
+            [&](const BackendError& error) { ADD_FAILURE() << error.GenerateErrorReport("LoginWithCustomID"); });
+    };
+    send();
+    while (answered < 20 && drains < 40) {
+        const int before = answered;
+        backend->Drain();
+        ++drains;
+        EXPECT_EQ(answered, before + 1) << "drain " << drains;
+    }
+    EXPECT_EQ(drains, 20);
 }
 
 TEST_F(LocalBackendTest, TheDatabaseIsReadableByItsOwnerOnly) {

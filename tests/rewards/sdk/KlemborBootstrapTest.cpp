@@ -9,12 +9,12 @@
 #include "core/app/AppBoot.h"
 #include "core/services/IWindowsManager.h"
 #include "platform/engine/GameObject.h"
+#include "rewards/progress/ProgressNotificator.h"
 #include "rewards/progress/ProgressTrackerWindow.h"
 #include "rewards/sdk/CompleteQuestForAdButton.h"
 #include "rewards/sdk/KlemborApp.h"
 #include "rewards/sdk/KlemborBootstrap.h"
 #include "rewards/sdk/OpenProgressTrackerButton.h"
-#include "ui/windows/WindowTemplate.h"
 
 namespace KlemborTesting {
 namespace {
@@ -195,23 +195,12 @@ TEST_F(KlemborBootstrapTest, AFailedBootIsLoggedAndTheEntryStaysHidden) {
 
 class KlemborEntryTapTest : public KlemborBootstrapTest {
 protected:
-    void SetUp() override {
-        KlemborBootstrapTest::SetUp();
-        window_ = OrvaneFramework::RegisterWindowTemplate<ProgressTrackerWindow>([](ProgressTrackerWindow&) {});
-    }
-    void TearDown() override {
-        KlemborBootstrapTest::TearDown();
-        Platform::Resources::Unregister(window_);
-    }
     bool TapOpensTheWindow(GameObject& entry) {
         Platform::PointerEventData tap;
         entry.GetComponent<OpenProgressTrackerButton>()->OnPointerClick(tap);
         Frames(3);
         return App<>::Core()->WindowsManager()->GetWindow<ProgressTrackerWindow>()->IsShown();
     }
-
-private:
-    Platform::Resources::RegistrationId window_ = 0;
 };
 
 TEST_F(KlemborEntryTapTest, ATapOpensTheProgressWindowWhileTheGateIsOpen) {
@@ -221,6 +210,23 @@ TEST_F(KlemborEntryTapTest, ATapOpensTheProgressWindowWhileTheGateIsOpen) {
     OpenGate(true);
     EXPECT_TRUE(TapOpensTheWindow(*entry));
     EXPECT_EQ(App<>::Core()->WindowsManager()->GetWindow<ProgressTrackerWindow>()->Arguments(), &Tracker());
+}
+
+TEST_F(KlemborBootstrapTest, TheEntryCarriesTheRewardBadge) {
+    holdBoot = true;
+    const auto entry = MakeEntry();
+    auto* badge = entry->GetComponentInChildren<KlemborSDK::ProgressNotificator>(true);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_NE(badge->gameObject(), entry.get());
+    Tracker().isAppLive.SetValue(true);
+    OpenGate(true);
+    Tracker().anyRewardAvailable = true;
+    ReleaseBoot();
+    EXPECT_TRUE(entry->activeSelf());
+    EXPECT_TRUE(badge->gameObject()->activeSelf());
+    Tracker().anyRewardAvailable = false;
+    Tracker().questUpdated(QuestData{});
+    EXPECT_FALSE(badge->gameObject()->activeSelf());
 }
 
 TEST_F(KlemborBootstrapTest, TheQuestButtonOutsideAQuestViewSaysSoAndStaysInert) {

@@ -102,6 +102,7 @@ void KlemborTest::SetUp() {
         manifest->offerWallReceiver = LinkIf<TestOfferWallReceiver, IOfferWallReceiver>(fakes.offerWallReceiver);
         manifest->adsLogger = {};
         manifest->customOfferWall = {};
+        ChangeManifest(*manifest);
         return manifest;
     });
 }

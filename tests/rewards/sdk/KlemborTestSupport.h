@@ -25,6 +25,7 @@
 #include "platform/engine/Resources.h"
 #include "promises/Promise.h"
 #include "rewards/sdk/Klembor.h"
+#include "rewards/sdk/ModuleManifest.h"
 #include "support/HeadlessEngine.h"
 #include "support/ScriptedAdsManager.h"
 #include "support/ScriptedCloudAuthentication.h"
@@ -100,6 +101,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     Platform::Testing::HeadlessOptions Options() override;
+
+    // Changes the manifest that the fakes made, before the boot reads it: a fixture's own modules in its slots.
+    virtual void ChangeManifest(KlemborSDK::ModuleManifest& manifest) { (void)manifest; }
 
     // Klembor::Init with callbacks that record "success" or "error: <message>" into `callbacks`, then a few frames.
     void Boot();

@@ -6,8 +6,12 @@
 #include "support/ScriptedWallet.h"
 
 #include "core/app/ModuleRegistry.h"
+#include "platform/backend/Backend.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "support/ScriptedBackend.h"
+#include "support/UiTest.h"
+#include "ui/stock/PrivacyPolicyWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -130,10 +134,27 @@ TEST_F(ModuleManifestTest, TheAppsRegistryHoldsEveryClassTheManifestNames) {
     EXPECT_EQ(std::find(listed.begin(), listed.end(), "offerWall"), listed.end());
 }
 
-TEST_F(ModuleManifestTest, TheRewardApplicationBootsFromTheBootConfiguration) {
+TEST_F(ModuleManifestTest, TheRewardApplicationBootsFromTheBootConfigurationOnceTheConsentIsGiven) {
+    auto backend = std::make_shared<Platform::Testing::ScriptedBackend>();
+    backend->Answer("LoginWithCustomID", Platform::Testing::ScriptedBackend::LoginAnswer("P1"));
+    Platform::Backend::Backend::SetClient(backend);
     const auto ready = AppBoot<>::BootUp<KlemborAppBoot>();
+    EXPECT_PENDING(ready);
+    Frames(12, 0.125f);
+    auto* consent = KlemborApp::Main().WindowsManager()->GetWindow<PrivacyPolicyWindow>();
+    ASSERT_TRUE(consent->IsShown());
+    EXPECT_TRUE(Platform::Testing::ClickOn(consent->agreementToggle.get()));
+    EXPECT_TRUE(Platform::Testing::ClickOn(consent->acceptButton.get()));
+    // The advertising identifier comes in the next frame, the login's answer in the one after; then the progress
+    // tracker's configuration document, its data sync and its version check are answered a frame each.
+    Frames(4);
+    EXPECT_PENDING(ready);
+    Frames(1);
     EXPECT_RESOLVED(ready);
     EXPECT_EQ(App<>::State(), AppState::ModulesInitialized);
+    EXPECT_TRUE(KlemborApp::Main().Auth()->Connected().Value());
+    EXPECT_EQ(backend->Calls("LoginWithCustomID").at(0).request.at("TitleId"), "LOCAL");
+    Platform::Backend::Backend::SetClient(nullptr);
     ASSERT_NE(Platform::GameObject::Find("KlemborAppBoot"), nullptr);
     auto& app = KlemborApp::Main();
     EXPECT_NE(app.Timer(), nullptr);
@@ -144,8 +165,8 @@ TEST_F(ModuleManifestTest, TheRewardApplicationBootsFromTheBootConfiguration) {
         constexpr std::string_view kMissing = "Core Link of type ";
         if (!warning.starts_with(kMissing)) continue;
         const std::string name = warning.substr(kMissing.size(), warning.find(' ', kMissing.size()) - kMissing.size());
-        const auto slot = std::find_if(slots.begin(), slots.end(),
-                                       [&](const auto& s) { return s.interfaceFilter->name == name; });
+        const auto slot =
+            std::find_if(slots.begin(), slots.end(), [&](const auto& s) { return s.interfaceFilter->name == name; });
         ASSERT_NE(slot, slots.end()) << warning;
         EXPECT_EQ(slot->link->ImplementationType(), nullptr) << warning;
     }

@@ -1,16 +1,16 @@
 #pragma once
 
 // The account screens' test bench: an application of the modules of StockFixture.h (English), the server clock,
-// and the fake cloud login, Facebook account link and Facebook client of AccountFakes.h, each of which a test can
-// leave out.
+// and the fake cloud login, Facebook account link and Facebook client of support/AccountFakes.h, each of which a
+// test can leave out.
 
 #include <string>
 
-#include "AccountFakes.h"
 #include "StockFixture.h"
 #include "core/app/App.h"
 #include "core/app/ILogger.h"
 #include "core/services/ILocalizationManager.h"
+#include "support/AccountFakes.h"
 
 namespace AccountTesting {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "AccountFakes.h"
 #include "StockTestSupport.h"
 #include "core/modules/ICloudAuthentication.h"
 #include "platform/engine/Resources.h"
+#include "support/AccountFakes.h"
 #include "ui/stock/StorePage.h"
 
 namespace StockTesting {

@@ -106,11 +106,15 @@ void DeliverToEngine(Engine& engine, const WindowEvent& event) {
     }
 }
 
-int RunDesktop(Engine& engine, const DesktopOptions& options) {
-    const bool window = !options.headless || !options.screenshot.empty();
+bool RunsInSimulatedTime(const DesktopOptions& options) {
     // Simulated time keeps a screenshot the same from run to run, and lets a headless run of a set number of frames
     // go as fast as it can; a headless run without an end is paced as the window is, instead of taking a whole core.
-    const bool paced = options.screenshot.empty() && (window || !options.frames);
+    return !options.screenshot.empty() || (options.headless && options.frames);
+}
+
+int RunDesktop(Engine& engine, const DesktopOptions& options) {
+    const bool window = !options.headless || !options.screenshot.empty();
+    const bool paced = !RunsInSimulatedTime(options);
     Audio::AudioSystem::Install(
         paced && window ? Audio::AudioSystem::CreateDevice([](const std::string& line) { Debug::LogWarning(line); })
                         : Audio::AudioSystem::CreateHeadless());

@@ -29,6 +29,9 @@ struct DesktopOptions {
     std::string screenshot;
 };
 
+// A set number of frames headless, or a screenshot: frames of 1/60 s back to back, whatever the wall clock says.
+bool RunsInSimulatedTime(const DesktopOptions& options);
+
 // Hands one event of the window to the engine: the pointer, keys and typed text to its input queue (typed text
 // to the focused text field as well), a new size to the UI's screen, focus changes as focus and pause
 // notifications, the close button as a quit.
