@@ -26,7 +26,13 @@ void RemoveFolder() {
 void StartEngine() {
     if (!Folder().empty()) return;
     Platform::Debug::SetStderrEnabled(std::getenv("TOWER_FUZZ_LOG") != nullptr);
-    std::string pattern = (std::filesystem::temp_directory_path() / "tower-fuzz-XXXXXX").string();
+    // In memory where the machine has it: targets write files for every input, and a busy disk must not stall one
+    // past the time limit.
+    std::error_code noShm;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", noShm)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "tower-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot make a temporary folder");
     Folder() = pattern;
     std::atexit(&RemoveFolder);

@@ -5,7 +5,7 @@
 //
 //     extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 //         Fuzz::Input input(data, size);
-//         const auto& record = kRecords[input.Choose(kRecordNames)];    // "Wallet\n{...}" picks Wallet
+//         const Record& record = input.Pick(kRecords, &Record::name);    // "Wallet\n{...}" picks Wallet
 //         Fuzz::Expect<Platform::SerializationException>([&] { Parse(record, input.Rest()); });
 //         return 0;
 //     }
@@ -15,9 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Fuzz {
 
@@ -46,6 +48,13 @@ public:
         return choice;
     }
     std::string_view Rest() const { return text_; }
+    // The element of `items` that Choose picks among their names, `name(item)` each.
+    template <class Items, class Name>
+    const auto& Pick(const Items& items, Name name) {
+        std::vector<std::string_view> names;
+        for (const auto& item : items) names.emplace_back(std::invoke(name, item));
+        return items[Choose(names)];
+    }
 
 private:
     std::string_view text_;
@@ -66,8 +75,8 @@ void Expect(F&& parse) {
     }
 }
 
-// A headless engine with settings in memory, a data folder of its own and the source tree's assets, made once. The
-// engine log is silent unless TOWER_FUZZ_LOG is set.
+// A headless engine with settings in memory, a data folder of its own (in /dev/shm when there is one) and the source
+// tree's assets, made once. The engine log is silent unless TOWER_FUZZ_LOG is set.
 void StartEngine();
 const std::filesystem::path& DataFolder();
 

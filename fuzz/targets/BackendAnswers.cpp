@@ -1,13 +1,12 @@
 // What the backend service answers over HTTP: the envelope and the result record of every call the client makes.
-// The first line names the call ("GetTitleData"); the rest is the response body. A result that does not read reaches the caller as
-// an error, never as an exception.
+// The first line names the call ("GetTitleData"); the rest is the response body. A result that does not read
+// reaches the caller as an error, never as an exception.
 
 #include <array>
 #include <functional>
-#include <vector>
 
-#include "FuzzSupport.h"
 #include "Backend.h"
+#include "FuzzSupport.h"
 #include "platform/backend/LogText.h"
 
 namespace {
@@ -26,25 +25,32 @@ struct Call {
     std::function<void(IBackendClient&)> send;
 };
 
-const std::array<Call, 17> kCalls = {{
-    {"LoginWithCustomID", [](IBackendClient& c) { c.LoginWithCustomID({}, Use<LoginResult>(), Failed); }},
-    {"LoginWithFacebook", [](IBackendClient& c) { c.LoginWithFacebook({}, Use<LoginResult>(), Failed); }},
-    {"UpdateUserTitleDisplayName", [](IBackendClient& c) { c.UpdateUserTitleDisplayName({}, Use<UpdateUserTitleDisplayNameResult>(), Failed); }},
-    {"LinkCustomID", [](IBackendClient& c) { c.LinkCustomID({}, Use<LinkCustomIDResult>(), Failed); }},
-    {"GetPlayerProfile", [](IBackendClient& c) { c.GetPlayerProfile({}, Use<GetPlayerProfileResult>(), Failed); }},
-    {"ExecuteCloudScript", [](IBackendClient& c) { c.ExecuteCloudScript({}, Use<ExecuteCloudScriptResult>(), Failed); }},
-    {"GetTitleData", [](IBackendClient& c) { c.GetTitleData({}, Use<GetTitleDataResult>(), Failed); }},
-    {"GetUserData", [](IBackendClient& c) { c.GetUserData({}, Use<GetUserDataResult>(), Failed); }},
-    {"UpdateUserData", [](IBackendClient& c) { c.UpdateUserData({}, Use<UpdateUserDataResult>(), Failed); }},
-    {"LinkFacebookAccount", [](IBackendClient& c) { c.LinkFacebookAccount({}, Use<LinkFacebookAccountResult>(), Failed); }},
-    {"UnlinkFacebookAccount", [](IBackendClient& c) { c.UnlinkFacebookAccount({}, Use<UnlinkFacebookAccountResult>(), Failed); }},
-    {"LinkAndroidDeviceID", [](IBackendClient& c) { c.LinkAndroidDeviceID({}, Use<LinkAndroidDeviceIDResult>(), Failed); }},
-    {"LinkIOSDeviceID", [](IBackendClient& c) { c.LinkIOSDeviceID({}, Use<LinkIOSDeviceIDResult>(), Failed); }},
-    {"GetLeaderboard", [](IBackendClient& c) { c.GetLeaderboard({}, Use<GetLeaderboardResult>(), Failed); }},
-    {"GetFriendLeaderboard", [](IBackendClient& c) { c.GetFriendLeaderboard({}, Use<GetLeaderboardResult>(), Failed); }},
-    {"GetLeaderboardAroundPlayer", [](IBackendClient& c) { c.GetLeaderboardAroundPlayer({}, Use<GetLeaderboardAroundPlayerResult>(), Failed); }},
-    {"UpdatePlayerStatistics", [](IBackendClient& c) { c.UpdatePlayerStatistics({}, Use<UpdatePlayerStatisticsResult>(), Failed); }},
-}};
+// The call `send` of the client with an empty request, whose answer reaches the callbacks above.
+template <class Result, auto send>
+Call Make(std::string_view api) {
+    return {api, [](IBackendClient& client) { (client.*send)({}, Use<Result>(), Failed); }};
+}
+
+using C = IBackendClient;
+const std::array<Call, 17> kCalls = {
+    Make<LoginResult, &C::LoginWithCustomID>("LoginWithCustomID"),
+    Make<LoginResult, &C::LoginWithFacebook>("LoginWithFacebook"),
+    Make<UpdateUserTitleDisplayNameResult, &C::UpdateUserTitleDisplayName>("UpdateUserTitleDisplayName"),
+    Make<LinkCustomIDResult, &C::LinkCustomID>("LinkCustomID"),
+    Make<GetPlayerProfileResult, &C::GetPlayerProfile>("GetPlayerProfile"),
+    Make<ExecuteCloudScriptResult, &C::ExecuteCloudScript>("ExecuteCloudScript"),
+    Make<GetTitleDataResult, &C::GetTitleData>("GetTitleData"),
+    Make<GetUserDataResult, &C::GetUserData>("GetUserData"),
+    Make<UpdateUserDataResult, &C::UpdateUserData>("UpdateUserData"),
+    Make<LinkFacebookAccountResult, &C::LinkFacebookAccount>("LinkFacebookAccount"),
+    Make<UnlinkFacebookAccountResult, &C::UnlinkFacebookAccount>("UnlinkFacebookAccount"),
+    Make<LinkAndroidDeviceIDResult, &C::LinkAndroidDeviceID>("LinkAndroidDeviceID"),
+    Make<LinkIOSDeviceIDResult, &C::LinkIOSDeviceID>("LinkIOSDeviceID"),
+    Make<GetLeaderboardResult, &C::GetLeaderboard>("GetLeaderboard"),
+    Make<GetLeaderboardResult, &C::GetFriendLeaderboard>("GetFriendLeaderboard"),
+    Make<GetLeaderboardAroundPlayerResult, &C::GetLeaderboardAroundPlayer>("GetLeaderboardAroundPlayer"),
+    Make<UpdatePlayerStatisticsResult, &C::UpdatePlayerStatistics>("UpdatePlayerStatistics"),
+};
 
 }  // namespace
 
@@ -55,12 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::Input input(data, size);
-    static const auto apis = [] {
-        std::vector<std::string_view> names;
-        for (const Call& call : kCalls) names.push_back(call.api);
-        return names;
-    }();
-    const Call& call = kCalls[input.Choose(apis)];
+    const Call& call = input.Pick(kCalls, &Call::api);
     const auto client = Fuzz::LoggedInClient(std::string(input.Rest()));
     call.send(*client);
     client->Drain();

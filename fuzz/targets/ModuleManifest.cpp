@@ -1,10 +1,10 @@
 // The module manifest (assets/Resources/ModuleManifest.json): read, then its slots, links and their texts as the
 // application walks them before it creates anything. Only a SerializationException may refuse the text.
 
+#include "rewards/sdk/ModuleManifest.h"
 #include "FuzzSupport.h"
 #include "core/services/ITimer.h"
 #include "platform/json/Json.h"
-#include "rewards/sdk/ModuleManifest.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz::StartEngine();

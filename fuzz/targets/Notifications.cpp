@@ -19,13 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(folder / DesktopNotificationService::kFileName, std::ios::binary | std::ios::trunc)
         .write(input.Text().data(), static_cast<std::streamsize>(input.Text().size()));
 
-    DesktopNotificationService service({.folder = folder, .clock = [] { return std::int64_t{1'700'000'000}; },
-                                        .log = [](std::string_view) {}});
+    DesktopNotificationService service(
+        {.folder = folder, .clock = [] { return std::int64_t{1'700'000'000}; }, .log = [](std::string_view) {}});
     service.Initialize();
     (void)service.LastIntent();
     service.Update();
     if (!service.Channels().empty()) {
-        const int id = service.Send({.title = "t", .text = "x", .fireTime = 1'600'000'000}, service.Channels().front().id);
+        const int id =
+            service.Send({.title = "t", .text = "x", .fireTime = 1'600'000'000}, service.Channels().front().id);
         service.Update();
         service.Cancel(id);
     }

@@ -5,9 +5,10 @@
 
 #include <array>
 #include <functional>
-#include <vector>
 
 #include "FuzzSupport.h"
+#include "cloud/PlayfabProfile.h"
+#include "core/data/Wallet.h"
 #include "core/services/AndroidNotificationsManager.h"
 #include "core/services/JsonSerializator.h"
 #include "core/services/LocalizationManager.h"
@@ -15,6 +16,8 @@
 #include "platform/base/DateTime.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "rewards/offerwall/OfferWallReceiver.h"
+#include "rewards/progress/ProgressTracker.h"
 #include "ui/stock/RateUsManager.h"
 
 namespace {
@@ -46,6 +49,14 @@ const std::array kReaders = {
         cache.SetId("notification", id + 1);
     }),
     Cached<SelectedLanguage>(),
+    Cached<Wallet>(),
+    Cached<PlayfabProfile>([](PlayfabProfile& profile) {
+        (void)profile.Id();
+        (void)profile.DisplayName();
+        (void)profile.LinkedToFacebook();
+    }),
+    Cached<KlemborSDK::ProgressTracker::ProgressData>(),
+    Cached<KlemborSDK::OfferWallReceiver::OfferWallCache>(),
     // A reminder badge's last click (ClickReminder).
     Reader{"button_reminder",
            [] {
@@ -67,12 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::Input input(data, size);
-    static const auto keys = [] {
-        std::vector<std::string_view> list;
-        for (const Reader& reader : kReaders) list.push_back(reader.key);
-        return list;
-    }();
-    const Reader& reader = kReaders[input.Choose(keys)];
+    const Reader& reader = input.Pick(kReaders, &Reader::key);
     PlayerPrefs::SetString(reader.key, input.Rest());
     reader.read();
     PlayerPrefs::DeleteKey(reader.key);

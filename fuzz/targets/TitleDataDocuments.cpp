@@ -1,18 +1,66 @@
-// A title-data document read into a configuration class: the first line names one of the registered configuration
-// asset classes ("LocalizationConfig"), the rest is the document. Only a SerializationException may refuse it.
+// A title-data document read into a configuration as the configuration module does: the first line names a
+// registered asset class ("LotteryConfig") or a configuration record ("TenjinConfig"), the rest is the document,
+// which overwrites a fresh configuration of that class. Only a SerializationException may refuse it. What was read
+// is then kept in the local store as its JSON text and read back at the next start: that must always succeed.
+//
+// A new configuration record is one more line in Documents(); asset classes need nothing.
 
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "core/modules/ICloudConfigManager.h"
+#include "monetization/analytics/TenjinManager.h"
 #include "platform/engine/Resources.h"
-#include "platform/json/Json.h"
 
 namespace {
 
-const std::vector<std::string>& Classes() {
-    static const std::vector<std::string> names = Platform::AssetClasses::Names();
-    return names;
+using OrvaneFramework::ConfigType;
+
+struct Document {
+    std::string name;
+    std::function<void(std::string_view text)> read;
+};
+
+// Overwrites `config` from the document, then reads what would be stored back into it.
+void ReadAndKeep(const ConfigType& type, void* config, std::string_view text) {
+    bool read = false;
+    Fuzz::Expect<Platform::SerializationException>([&] {
+        type.FromJson(text, config);
+        read = true;
+    });
+    if (!read) return;
+    const std::string kept = type.ToJson(config);
+    type.FromJson(kept, config);
+}
+
+template <class T>
+Document Record() {
+    return {ConfigType::Of<T>().Name(), [](std::string_view text) {
+                T config;
+                ReadAndKeep(ConfigType::Of<T>(), &config, text);
+            }};
+}
+
+const std::vector<Document>& Documents() {
+    static const std::vector<Document> documents = [] {
+        std::vector<Document> list;
+        for (const std::string& name : Platform::AssetClasses::Names()) {
+            list.push_back({name, [name](std::string_view text) {
+                                const std::unique_ptr<Platform::ScriptableObject> asset =
+                                    (*Platform::AssetClasses::Find(name))(boost::json::object{});
+                                const ConfigType* type = ConfigType::Of(*asset);
+                                if (!type) std::abort();
+                                ReadAndKeep(*type, asset.get(), text);
+                            }});
+        }
+        list.push_back(Record<OrvaneFramework::TenjinManager::TenjinConfig>());
+        return list;
+    }();
+    return documents;
 }
 
 }  // namespace
@@ -24,11 +72,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::Input input(data, size);
-    const std::string& name = Classes()[input.Choose(Classes())];
-    const auto& read = *Platform::AssetClasses::Find(name);
-    Fuzz::Expect<Platform::SerializationException>([&] {
-        const boost::json::value document = Platform::Json::Parse(input.Rest());
-        if (const auto* object = document.if_object()) (void)read(*object);
-    });
+    input.Pick(Documents(), &Document::name).read(input.Rest());
     return 0;
 }
