@@ -7,7 +7,11 @@
 #include "core/app/ModuleLink.h"
 #include "core/services/CoroutineTimer.h"
 #include "core/services/JsonSerializator.h"
+#include "core/services/LocalizationManager.h"
+#include "core/services/ResourcesManager.h"
 #include "platform/backend/Backend.h"
+#include "ui/windows/WindowsManager.h"
+#include "ui/windows/WindowsManagerTemplate.h"
 
 TOWER_MODULE(TestSupport::ScriptedNetworkManager, OrvaneFramework::INetworkManager)
 TOWER_MODULE(LoginTesting::ScriptedConsent, OrvaneFramework::IPrivacyPolicyProvider)
@@ -48,6 +52,8 @@ void LoginTest::StartRun() {
     Platform::Testing::HeadlessOptions options;
     options.engine.dataFolder = folder;
     options.engine.persistentSettings = true;
+    options.engine.platform = platform;
+    options.engine.systemLanguage = Platform::SystemLanguage::English;
     options.engine.advertisingIdentifier = [this](Platform::AdvertisingIdentifierCallback callback) {
         adIdRequests.push_back(std::move(callback));
     };
@@ -64,6 +70,15 @@ IPromise<> LoginTest::Start() {
     IPromise<> ready = CreateApp();
     Consent(true);
     return ready;
+}
+
+void LoginTest::AddWindows() {
+    factory
+        .Add(ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>(), {},
+                                                      ModuleConfigLink("Configs/LocalizationConfig")))
+        .Add<ResourcesManager, IResourcesManager>()
+        .Add(ModuleLink::Create<IWindowsManager>(ModuleRegistry::Class<WindowsManager>(),
+                                                 BehaviourModuleLink(std::string(WindowsManagerTemplatePath))));
 }
 
 void LoginTest::FreshBackend() {
