@@ -9,6 +9,7 @@
 #include "Backend.h"
 #include "FuzzSupport.h"
 #include "cloud/PlayfabCloudScriptManager.h"
+#include "cloud/PlayfabRecords.h"
 #include "core/data/CloudScriptResponse.h"
 #include "core/data/Wallet.h"
 #include "platform/backend/Backend.h"
@@ -30,6 +31,9 @@ const std::array kRecords = {
     &RecordType::Of<CloudScriptResponse>(),
     &RecordType::Of<Wallet>(),
     &RecordType::Of<Klembor::SpendZindelsResponse>(),
+    // The login's reports.
+    &RecordType::Of<AdReportResponse>(),
+    &RecordType::Of<ReportReferrerResponse>(),
     // The progress tracker's sync and claims.
     &RecordType::Of<ProgressTracker::GetSummaryResponse>(),
     &RecordType::Of<ProgressTracker::GetProgressDataResponse>(),

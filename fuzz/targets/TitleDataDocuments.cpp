@@ -1,7 +1,8 @@
-// A title-data document read into a configuration as the configuration module does: the first line names a
-// registered asset class ("LotteryConfig") or a configuration record ("TenjinConfig"), the rest is the document,
-// which overwrites a fresh configuration of that class. Only a SerializationException may refuse it. What was read
-// is then kept in the local store as its JSON text and read back at the next start: that must always succeed.
+// A title-data document read as its reader reads it: the first line names a registered asset class
+// ("LotteryConfig") or a configuration record ("TenjinConfig"), whose fresh configuration the document overwrites as
+// the configuration module does, or "game_meta", the login's build gate. Only a SerializationException may refuse a
+// document. A configuration that was read is then kept in the local store as its JSON text and read back at the next
+// start: that must always succeed.
 //
 // A new configuration record is one more line in Documents(); asset classes need nothing.
 
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "cloud/PlayfabRecords.h"
 #include "core/modules/ICloudConfigManager.h"
 #include "monetization/analytics/TenjinManager.h"
 #include "platform/engine/Resources.h"
+#include "platform/json/Json.h"
 
 namespace {
 
@@ -45,6 +48,14 @@ Document Record() {
             }};
 }
 
+// A document that its reader reads as a plain record, under its key.
+template <class T>
+Document Plain(std::string key) {
+    return {std::move(key), [](std::string_view text) {
+                Fuzz::Expect<Platform::SerializationException>([&] { (void)Platform::Json::FromJson<T>(text); });
+            }};
+}
+
 const std::vector<Document>& Documents() {
     static const std::vector<Document> documents = [] {
         std::vector<Document> list;
@@ -58,6 +69,7 @@ const std::vector<Document>& Documents() {
                             }});
         }
         list.push_back(Record<OrvaneFramework::TenjinManager::TenjinConfig>());
+        list.push_back(Plain<OrvaneFramework::GameMeta>("game_meta"));
         return list;
     }();
     return documents;
