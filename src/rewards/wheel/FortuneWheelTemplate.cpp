@@ -42,7 +42,7 @@ FortuneWheelReward* MakeSector(RectTransform* wheel) {
     sector->rewardAmount = AddLabel(amount, 72, kWhite, TextAnchor::MiddleCenter, true);
     sector->rewardAmount->SetWordWrap(false);
     sector->rewardIcon = AddIcon(MakeRect(rect, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {104, 104}, {0, 212}), Art::Coin());
-    sector->victoryCurve = Platform::AnimationCurve{{0, 1, 0, 0}, {0.45f, 1.7f, 0, 0}, {1, 1, 0, 0}};
+    sector->victoryCurve = Platform::AnimationCurve{{0, 1, 0, 0}, {0.45f, 1.45f, 0, 0}, {1, 1, 0, 0}};
     sector->iconsMap = {{0, Art::Coin()}, {100, Art::CoinStack()}};
     return sector;
 }

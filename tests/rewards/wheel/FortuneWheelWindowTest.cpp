@@ -322,7 +322,7 @@ TEST_F(FortuneWheelTest, TheWinnersIconPulsesAlongItsCurveAndTheBalanceFollowsTh
         Frame(frameTime);
         largest = std::max(largest, winner->rewardIcon->transform()->localScale().x);
     }
-    EXPECT_NEAR(largest, 1.7f, 0.05f);
+    EXPECT_NEAR(largest, 1.45f, 0.05f);
     EXPECT_EQ(winner->rewardIcon->transform()->localScale(), Platform::Vector3::one());
 }
 

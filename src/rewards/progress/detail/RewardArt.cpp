@@ -340,7 +340,8 @@ Platform::Sprite* WheelFace(int sectors) {
             Color{0.93f, 0.25f, 0.33f, 1}, Color{0.98f, 0.55f, 0.14f, 1}, Color{0.93f, 0.69f, 0.08f, 1},
             Color{0.2f, 0.72f, 0.38f, 1},  Color{0.1f, 0.66f, 0.76f, 1},  Color{0.2f, 0.44f, 0.93f, 1},
             Color{0.52f, 0.3f, 0.88f, 1},  Color{0.88f, 0.28f, 0.64f, 1}};
-        constexpr int size = 768;
+        // The desktop's software renderer draws no turned picture much larger than this.
+        constexpr int size = 512;
         constexpr float radius = size / 2.0f - 1;
         const P centre{size / 2.0f, size / 2.0f};
         const int step = 360 / n;
@@ -370,7 +371,7 @@ Platform::Sprite* WheelFace(int sectors) {
                       std::min(colour.b * shade, 1.0f), 1};
             const float seam = r * std::sin(std::min(std::abs(half - std::abs(offset)), 90.0f) *
                                             std::numbers::pi_v<float> / 180.0f);
-            return Lerp(colour, Color{1, 0.97f, 0.88f, 1}, std::clamp(3.5f - seam, 0.0f, 1.0f));
+            return Lerp(colour, Color{1, 0.97f, 0.88f, 1}, std::clamp(2.5f - seam, 0.0f, 1.0f));
         });
         return painter.Sprite("WheelFace");
     });
@@ -413,10 +414,10 @@ Platform::Sprite* CoinStack() {
     static ObjectPtr<Platform::Sprite> made;
     return Once<Platform::Sprite>(made, [] {
         Painter painter(128, 128);
-        PaintCoin(painter, {38, 74}, 0.52f);
-        PaintCoin(painter, {90, 74}, 0.52f);
-        PaintCoin(painter, {64, 58}, 0.62f);
-        painter.Paint(Polygon(StarPoints({104, 24}, 18, 7), 1), kWhite);
+        PaintCoin(painter, {36, 80}, 0.56f);
+        PaintCoin(painter, {92, 80}, 0.56f);
+        PaintCoin(painter, {64, 56}, 0.68f);
+        painter.Paint(Polygon(StarPoints({108, 20}, 16, 6), 1), kWhite);
         return painter.Sprite("RewardCoinStack");
     });
 }
