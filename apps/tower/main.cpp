@@ -1,8 +1,8 @@
 #include <CLI/CLI.hpp>
 
 #include "HeadlessConsent.h"
-#include "StartScene.h"
 
+#include "game/GameScene.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/Events.h"
 #include "platform/backend/Backend.h"
@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/json/Json.h"
 #include "platform/render/scene/DesktopLoop.h"
 #include "rewards/sdk/Klembor.h"
@@ -36,8 +37,10 @@ struct Options {
     std::string dataDir;
     Platform::Render::PixelSize window{540, 960};
     std::string screenshot;
+    std::optional<std::pair<long, long>> hold;
     std::string backend = "local";
     std::string consent;
+    std::string scene{TowerGame::GameScene::Name};
 };
 
 // "WxH" with both sides positive.
@@ -50,6 +53,19 @@ std::string ParseWindowSize(const std::string& text, Platform::Render::PixelSize
                         std::from_chars(afterWidth + 1, end, height) == std::from_chars_result{end, std::errc()};
     if (!parsed || width <= 0 || height <= 0) return "expected WIDTHxHEIGHT, such as 540x960";
     size = {width, height};
+    return {};
+}
+
+// "FROM:TO" frames, 1 <= FROM <= TO.
+std::string ParseHold(const std::string& text, std::optional<std::pair<long, long>>& hold) {
+    const char* const end = text.data() + text.size();
+    long from = 0;
+    long to = 0;
+    const auto [afterFrom, fromError] = std::from_chars(text.data(), end, from);
+    const bool parsed = fromError == std::errc() && afterFrom != end && *afterFrom == ':' &&
+                        std::from_chars(afterFrom + 1, end, to) == std::from_chars_result{end, std::errc()};
+    if (!parsed || from < 1 || to < from) return "expected FROM:TO frames with 1 <= FROM <= TO, such as 60:90";
+    hold = std::pair{from, to};
     return {};
 }
 
@@ -105,6 +121,10 @@ int main(int argc, char** argv) {
     auto* screenshot = cli.add_option("--screenshot", options.screenshot,
                                       "Write frame N of --frames N to this PNG file (no display needed)");
     screenshot->needs("--frames");
+    std::string hold;
+    cli.add_option("--hold", hold, "Hold the mouse button down in the middle of the window from frame FROM to frame TO")
+        ->type_name("FROM:TO")
+        ->check([&](const std::string& text) { return ParseHold(text, options.hold); });
     cli.add_option("--backend", options.backend,
                    "local (the embedded backend, the default), playfab (the service) or the http(s) address of a "
                    "server speaking its API")
@@ -112,6 +132,12 @@ int main(int argc, char** argv) {
     cli.add_option("--consent", options.consent,
                    "Answer the privacy consent window of a --headless or --screenshot run: accept or refuse")
         ->check(CLI::IsMember({"accept", "refuse"}));
+    cli.add_option("--scene", options.scene,
+                   "The scene to open: GameScene (the game, the default) or ExampleScene (the reward SDK's test "
+                   "screen)")
+        ->check([](const std::string& name) {
+            return Platform::SceneManager::IsRegistered(name) ? std::string() : "no scene is named " + name;
+        });
 
     try {
         cli.parse(argc, argv);
@@ -139,6 +165,7 @@ int main(int argc, char** argv) {
     desktop.frames = options.frames;
     desktop.windowSize = options.window;
     desktop.screenshot = options.screenshot;
+    desktop.hold = options.hold;
 
     Platform::EngineOptions engineOptions;
     engineOptions.dataFolder = options.dataDir;
@@ -164,10 +191,16 @@ int main(int argc, char** argv) {
         std::make_shared<Platform::Device::DesktopInstallReferrerService>(dataFolder));
     if (options.consent == "accept") AnswerConsentWindow(engine, ConsentAnswer::Accept);
     if (options.consent == "refuse") AnswerConsentWindow(engine, ConsentAnswer::Refuse);
-    // The first scene's start boots the reward layer from the boot configuration and its manifest.
+    // The game scene's reward bootstrap boots the reward layer from the boot configuration and its manifest while
+    // the game plays; a boot that fails ends the program with its error. The test screen shows that error instead.
+    engine.Boot(options.scene);
     std::exception_ptr bootError;
-    TowerApp::RegisterStartScene([&](const std::exception_ptr& error) { bootError = error; });
-    engine.Boot(TowerApp::StartSceneName);
+    if (options.scene == TowerGame::GameScene::Name) {
+        KlemborSDK::Klembor::Init({}, [&](const std::exception_ptr& error) {
+            bootError = error;
+            Platform::Application::Quit();
+        });
+    }
     int code = 0;
     try {
         code = Platform::Render::RunDesktop(engine, desktop);

@@ -25,6 +25,8 @@ int LongestLevel() { return GameSettings::Load()->maxHardnessLevelNumber; }
 
 GameManager* NewLevel(int level) {
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    // Generation only: the manager's play stays off.
+    manager->SetEnabled(false);
     manager->currentLevel = level;
     manager->trapOccurenceDecreaser = manager->GetDifficult();
     manager->GeneratedObjects = GameObject::Create("GeneratedObjects");

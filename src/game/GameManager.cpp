@@ -6,14 +6,22 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/BonusSkinPanel.h"
 #include "game/GameSettings.h"
+#include "game/LevelsProgress.h"
+#include "game/RingPieceMesh.h"
 #include "game/SaveController.h"
 #include "game/StepLine.h"
 #include "game/Utils.h"
+#include "monetization/promo/RecommendedGamesService.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/render/scene/Camera.h"
+#include "platform/render/scene/Light.h"
 #include "platform/render/scene/Renderer.h"
 
 namespace TowerGame {
@@ -75,16 +83,39 @@ GameManager::GameManager(const GameManager& other)
       settings(other.settings),
       levelIndicatorSource(other.levelIndicatorSource),
       levelIndicatorTarget(other.levelIndicatorTarget),
-      CurrentStepColor(other.CurrentStepColor) {}
+      CurrentStepColor(other.CurrentStepColor),
+      recGameService(other.recGameService),
+      CameraTransform(other.CameraTransform),
+      Camera(other.Camera),
+      sceneLight(other.sceneLight),
+      breakBonus(other.breakBonus),
+      breakBonusWarning(other.breakBonusWarning),
+      scoreValueText(other.scoreValueText),
+      bestScoreText(other.bestScoreText),
+      gameStateSlider(other.gameStateSlider),
+      SuperBoomBtn(other.SuperBoomBtn),
+      SuperBoomBtnChild(other.SuperBoomBtnChild),
+      SuperBoomBtnFill(other.SuperBoomBtnFill),
+      GameStartUI(other.GameStartUI),
+      touchPanelObject(other.touchPanelObject),
+      LevelsProgress(other.LevelsProgress),
+      bonusSkinPanel(other.bonusSkinPanel) {}
 
 void GameManager::Awake() {
     if (!settings) settings = GameSettings::Load();
     if (!settings) {
         Platform::Debug::LogError("GameManager: no game settings at Resources/" + std::string(GameSettings::Path) +
                                   "; no level can be generated");
-    } else if (auto problems = settings->GenerationProblems()) {
+        return;
+    }
+    if (auto problems = settings->GenerationProblems()) {
         Platform::Debug::LogError("GameManager: the game settings cannot generate levels: " + *problems);
     }
+    // For as long as the scene lives: the breaking bonus's background scheme and the normal pieces' colour.
+    Random& random = Random::Shared();
+    BGRandomized = random.Range(0, static_cast<int>(settings->BackgroundColorsList.size()));
+    const int colour = random.Range(0, static_cast<int>(settings->StepColor.size()));
+    if (!settings->StepColor.empty()) CurrentStepColor = settings->StepColor[static_cast<std::size_t>(colour)];
 }
 
 const GameSettings* GameManager::Usable() const {
@@ -120,9 +151,7 @@ bool GameManager::TrapDraw(float decreaser, float levelIndex) {
     return std::isfinite(bound) && drawn < Hardness(levelIndex);
 }
 
-bool GameManager::isTrapOccured(float levelIndex) {
-    return settings && TrapDraw(trapOccurenceDecreaser, levelIndex);
-}
+bool GameManager::isTrapOccured(float levelIndex) { return settings && TrapDraw(trapOccurenceDecreaser, levelIndex); }
 
 bool GameManager::isTrapOccuredForSpeed(float levelIndex) {
     return settings && TrapDraw(settings->speedTrapOccurenceDecreaser, levelIndex);
@@ -312,16 +341,15 @@ void GameManager::BuildEndingPlatform() {
     const StepReferenceToGame& last = generatedLevelSteps.back();
     const float y = LocalHeight(last.step) - kEndingPlatformDrop;
     const float speed = last.rotationSpeed;
-    GameObject* platform = Instantiate(settings->endingPlatformSample.Value(),
-                                       GeneratedObjects ? GeneratedObjects->transform() : nullptr);
+    GameObject* platform =
+        Instantiate(settings->endingPlatformSample.Value(), GeneratedObjects ? GeneratedObjects->transform() : nullptr);
     platform->transform()->SetLocalPosition({0, y, 0});
     generatedLevelSteps.emplace_back(speed, -1, platform);
     isEndingPlatformGenerated = true;
 }
 
 void GameManager::GenerateCoin(float stepYOffset) {
-    GameObject* coin =
-        Instantiate(settings->coinPrefab.Value(), CoinContainer ? CoinContainer->transform() : nullptr);
+    GameObject* coin = Instantiate(settings->coinPrefab.Value(), CoinContainer ? CoinContainer->transform() : nullptr);
     coin->transform()->SetLocalPosition({0, stepYOffset, 0});
     coin->transform()->SetLocalEulerAngles({0, lastCoinAngle, 0});
     ++currentCoinInRow;
@@ -349,6 +377,7 @@ void GameManager::MakeSolid(GameObject& ring) {
         body->SetUseGravity(false);
         body->SetConstraints(Platform::RigidbodyConstraints::FreezeAll);
         if (auto* collider = mesh.GetComponent<Platform::Collider>()) collider->SetEnabled(true);
+        if (auto* look = mesh.GetComponent<RingPieceMesh>()) look->ShowWhole(true);
     }
 }
 

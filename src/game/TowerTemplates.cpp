@@ -4,10 +4,16 @@
 #include <cmath>
 #include <memory>
 
+#include "game/Coin.h"
 #include "game/GameSettings.h"
 #include "game/Localizator.h"
+#include "game/PlayerController.h"
+#include "game/RingPieceMesh.h"
+#include "game/SelfDestroy.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/ui/Font.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/scene/MeshRenderer.h"
@@ -72,6 +78,35 @@ Platform::ParticleSystem* Burst(GameObject& object, int count, float speed, floa
     return particles;
 }
 
+// What shows of a piece under another ring: the outer wall and a rim of the top face, the outer kRim of its width.
+constexpr float kRim = 0.05f;
+
+Platform::Render::Mesh CoveredPiece(const TowerTemplateSettings& t, float span, int segments) {
+    const float inner = t.pieceOuterRadius * (1 - kRim);
+    Platform::Render::Mesh rim =
+        Meshes::AnnularSectorPrism(inner, t.pieceOuterRadius, span, t.pieceThickness, segments);
+    const auto hidden = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const auto& v = rim.vertices;
+        const auto onInnerWall = [&](std::uint32_t i) { return std::fabs(std::hypot(v[i].x, v[i].z) - inner) < 1e-4f; };
+        const auto onBottom = [&](std::uint32_t i) { return v[i].y < -t.pieceThickness + 1e-4f; };
+        const auto onTop = [&](std::uint32_t i) { return v[i].y > -1e-4f; };
+        const auto onOuterWall = [&](std::uint32_t i) {
+            return std::fabs(std::hypot(v[i].x, v[i].z) - t.pieceOuterRadius) < 1e-4f;
+        };
+        // The end faces stand against the neighbouring pieces.
+        const bool end = !(onTop(a) && onTop(b) && onTop(c)) && !(onOuterWall(a) && onOuterWall(b) && onOuterWall(c));
+        return end || (onBottom(a) && onBottom(b) && onBottom(c)) ||
+               (onInnerWall(a) && onInnerWall(b) && onInnerWall(c));
+    };
+    std::vector<std::uint32_t> shown;
+    for (std::size_t i = 0; i + 2 < rim.triangles.size(); i += 3) {
+        const auto a = rim.triangles[i], b = rim.triangles[i + 1], c = rim.triangles[i + 2];
+        if (!hidden(a, b, c)) shown.insert(shown.end(), {a, b, c});
+    }
+    rim.triangles = std::move(shown);
+    return rim;
+}
+
 void BuildPiece(GameObject& root, int pieces, bool obstacle) {
     const Look look = CurrentLook();
     const TowerTemplateSettings& t = look.sizes;
@@ -80,14 +115,25 @@ void BuildPiece(GameObject& root, int pieces, bool obstacle) {
     // From the ring's height up to its top face, where the ball's bottom lands.
     GameObject* mesh = GameObject::Create("Mesh", root.transform());
     mesh->transform()->SetLocalPosition({0, t.pieceThickness, 0});
-    DrawMesh(*mesh,
-             Meshes::AnnularSectorPrism(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, segments),
-             MaterialOf(obstacle ? "Obstacle" : "Platform", kPlatformShader, t.pieceColor));
+    auto whole = std::make_shared<const Platform::Render::Mesh>(
+        Meshes::AnnularSectorPrism(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, segments));
+    auto covered = std::make_shared<const Platform::Render::Mesh>(CoveredPiece(t, span, segments));
+    auto* renderer = mesh->AddComponent<Platform::MeshRenderer>();
+    renderer->SetMesh(covered);
+    renderer->SetSharedMaterial(MaterialOf(obstacle ? "Obstacle" : "Platform", kPlatformShader, t.pieceColor));
+    auto broken = std::make_shared<const Platform::Render::Mesh>(
+        Meshes::AnnularSectorPrism(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, 1));
+    mesh->AddComponent<RingPieceMesh>([&](RingPieceMesh& look) {
+        look.whole = whole;
+        look.covered = covered;
+        look.broken = broken;
+    });
     auto* collider = mesh->AddComponent<Platform::AnnularSectorPrismCollider>();
     collider->SetShape(t.pieceInnerRadius, t.pieceOuterRadius, span, t.pieceThickness, segments);
     collider->SetEnabled(false);
     GameObject* origin = GameObject::Create("splashOrigin", root.transform());
-    origin->transform()->SetLocalPosition({0, t.pieceThickness + 0.005f, (t.pieceInnerRadius + t.pieceOuterRadius) / 2});
+    origin->transform()->SetLocalPosition(
+        {0, t.pieceThickness + 0.005f, (t.pieceInnerRadius + t.pieceOuterRadius) / 2});
 }
 
 void BuildEndingPlatform(GameObject& root) {
@@ -134,15 +180,166 @@ void BuildCoin(GameObject& root) {
     trigger->SetIsTrigger(true);
     GameObject* visible = GameObject::Create("Visible", body->transform());
     visible->transform()->SetLocalEulerAngles({90, 0, 0});
-    DrawMesh(*visible, Meshes::Cylinder(t.coinSize / 2, t.coinSize * 0.2f, 20), MaterialOf("Coin", "Standard", t.coinColor));
+    DrawMesh(*visible, Meshes::Cylinder(t.coinSize / 2, t.coinSize * 0.2f, 20),
+             MaterialOf("Coin", "Standard", t.coinColor));
     GameObject* pickUp = GameObject::Create("PickUp", body->transform());
-    Burst(*pickUp, 16, 2, 0.06f, t.coinColor)->main().shape = Platform::Render::ParticleShape::Sphere;
+    auto* burst = Burst(*pickUp, 16, 2, 0.06f, t.coinColor);
+    burst->main().shape = Platform::Render::ParticleShape::Sphere;
+    body->AddComponent<Coin>([&](Coin& coin) {
+        coin.particleSystem = burst;
+        coin.collider = trigger;
+        coin.visibleObject = visible;
+    });
+}
+
+// The ball's colours: its body, and the band round it that shows its turn.
+constexpr Color kBallColor{1, 0.97f, 0.92f, 1};
+constexpr Color kBallBand{1, 0.42f, 0.32f, 1};
+
+Platform::Render::Mesh BallMesh(float radius) {
+    Platform::Render::Mesh mesh = Meshes::UvSphere(radius, 20, 12);
+    mesh.colors.clear();
+    for (const Vector3& v : mesh.vertices) {
+        mesh.colors.push_back(std::fabs(v.x) < radius * 0.3f ? Platform::Color32(kBallBand)
+                                                             : Platform::Color32(kBallColor));
+    }
+    return mesh;
+}
+
+void BuildBall(GameObject& root) {
+    const TowerTemplateSettings t = CurrentLook().sizes;
+    root.AddComponent<PlayerController>();
+    auto* trigger = root.AddComponent<Platform::SphereCollider>();
+    trigger->SetCenter({0, t.ballRadius, 0});
+    trigger->SetRadius(t.ballRadius + t.ballTriggerReach);
+    trigger->SetIsTrigger(true);
+    GameObject* body = GameObject::Create("Body", root.transform());
+    body->transform()->SetLocalPosition({0, t.ballRadius, 0});
+    DrawMesh(*body, BallMesh(t.ballRadius), MaterialOf("Ball", "Standard", Color::white()));
+    // Flames that trail the ball in meteor mode.
+    GameObject* trail = GameObject::Create("MeteorTrail", root.transform());
+    trail->transform()->SetLocalPosition({0, t.ballRadius, 0});
+    auto* flames = trail->AddComponent<Platform::ParticleSystem>();
+    flames->SetPlayOnAwake(false);
+    auto& main = flames->main();
+    main.loop = true;
+    main.duration = 1;
+    main.startLifetime = 0.45f;
+    main.startSpeed = 0.8f;
+    main.startSize = t.ballRadius * 0.9f;
+    main.startColor = {1, 0.55f, 0.12f, 0.85f};
+    main.gravityModifier = -0.35f;
+    main.rateOverTime = 45;
+    main.shape = Platform::Render::ParticleShape::Sphere;
+    main.shapeRadius = t.ballRadius * 0.7f;
+    main.simulationSpace = Platform::Render::ParticleSpace::World;
+}
+
+void BuildCrackedBall(GameObject& root) {
+    const TowerTemplateSettings t = CurrentLook().sizes;
+    const float r = t.ballRadius;
+    auto chunk = std::make_shared<const Platform::Render::Mesh>(Meshes::UvSphere(r * 0.48f, 8, 5));
+    auto material = MaterialOf("Ball", "Standard", kBallColor);
+    int n = 0;
+    for (const float x : {-1.0f, 1.0f}) {
+        for (const float y : {-1.0f, 1.0f}) {
+            for (const float z : {-1.0f, 1.0f}) {
+                GameObject* piece = GameObject::Create("Piece" + std::to_string(n++), root.transform());
+                piece->transform()->SetLocalPosition({x * r * 0.45f, r + y * r * 0.45f, z * r * 0.45f});
+                auto* renderer = piece->AddComponent<Platform::MeshRenderer>();
+                renderer->SetMesh(chunk);
+                renderer->SetSharedMaterial(n % 3 == 0 ? MaterialOf("Band", "Standard", kBallBand) : material);
+                piece->AddComponent<Platform::Rigidbody>();
+            }
+        }
+    }
+}
+
+void BuildBrokenRingEffect(GameObject& root) {
+    Burst(root, 18, 3.5f, 0.16f, Color::white())->main().shape = Platform::Render::ParticleShape::Sphere;
+    root.GetComponent<Platform::ParticleSystem>()->main().startLifetime = 0.7f;
+    root.GetComponent<Platform::ParticleSystem>()->SetPlayOnAwake(true);
+    root.AddComponent<SelfDestroy>()->time = 1.2f;
+}
+
+void BuildBouncePaintEffect(GameObject& root) {
+    auto* puff = Burst(root, 7, 1.1f, 0.09f, {1, 1, 1, 0.7f});
+    puff->main().startLifetime = 0.3f;
+    puff->main().gravityModifier = 0;
+    puff->main().shape = Platform::Render::ParticleShape::Sphere;
+    puff->SetPlayOnAwake(true);
+    root.AddComponent<SelfDestroy>()->time = 0.6f;
+}
+
+void BuildSuperBoomEffect(GameObject& root) {
+    const TowerTemplateSettings t = CurrentLook().sizes;
+    GameObject* glow = GameObject::Create("Glow", root.transform());
+    glow->transform()->SetLocalPosition({0, t.ballRadius, 0});
+    auto* sparks = glow->AddComponent<Platform::ParticleSystem>();
+    auto& main = sparks->main();
+    main.loop = true;
+    main.duration = 1;
+    main.startLifetime = 0.4f;
+    main.startSpeed = 1.6f;
+    main.startSize = t.ballRadius * 0.6f;
+    main.startColor = {1, 0.85f, 0.3f, 0.9f};
+    main.rateOverTime = 70;
+    main.shape = Platform::Render::ParticleShape::Sphere;
+    main.shapeRadius = t.ballRadius;
+    main.simulationSpace = Platform::Render::ParticleSpace::World;
+}
+
+void RegisterSounds() {
+    using Platform::Audio::SynthLayer;
+    using Platform::Audio::Waveform;
+    Platform::AudioClip::Register("Sounds/Jump", {{.waveform = Waveform::Sine,
+                                                   .frequency = 240,
+                                                   .endFrequency = 420,
+                                                   .duration = 0.09f,
+                                                   .volume = 0.45f,
+                                                   .envelope = {.attack = 0.004f, .release = 0.06f}}});
+    Platform::AudioClip::Register("Sounds/Break", {{.waveform = Waveform::Noise,
+                                                    .frequency = 0,
+                                                    .endFrequency = 0,
+                                                    .duration = 0.05f,
+                                                    .volume = 0.22f,
+                                                    .envelope = {.attack = 0.002f, .release = 0.04f}},
+                                                   {.waveform = Waveform::Triangle,
+                                                    .frequency = 190,
+                                                    .endFrequency = 110,
+                                                    .duration = 0.06f,
+                                                    .volume = 0.3f,
+                                                    .envelope = {.attack = 0.002f, .release = 0.04f}}});
+    Platform::AudioClip::Register("Sounds/Lose", {{.waveform = Waveform::Sawtooth,
+                                                   .frequency = 330,
+                                                   .endFrequency = 90,
+                                                   .duration = 0.55f,
+                                                   .volume = 0.3f,
+                                                   .envelope = {.attack = 0.01f, .release = 0.2f}},
+                                                  {.waveform = Waveform::Noise,
+                                                   .frequency = 400,
+                                                   .endFrequency = 400,
+                                                   .duration = 0.25f,
+                                                   .volume = 0.25f,
+                                                   .envelope = {.attack = 0.002f, .release = 0.2f}}});
+    std::vector<SynthLayer> fanfare;
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) {
+        fanfare.push_back({.waveform = Waveform::Triangle,
+                           .frequency = notes[i],
+                           .endFrequency = notes[i],
+                           .duration = i == 3 ? 0.4f : 0.14f,
+                           .volume = 0.4f,
+                           .delay = 0.1f * static_cast<float>(i),
+                           .envelope = {.attack = 0.005f, .release = 0.08f}});
+    }
+    Platform::AudioClip::Register("Sounds/Success", std::move(fanfare));
 }
 
 void BuildLocalizator(GameObject& root) {
     root.AddComponent<Localizator>([](Localizator& localizator) {
-        for (auto* language : Platform::Resources::LoadAll<LocalizationLanguageConfig>(
-                 LocalizationLanguageConfig::Folder)) {
+        for (auto* language :
+             Platform::Resources::LoadAll<LocalizationLanguageConfig>(LocalizationLanguageConfig::Folder)) {
             localizator.Languages.emplace_back(language);
             if (language->Lang == Platform::SystemLanguage::English) localizator.DefaultLang = language;
         }
@@ -162,6 +359,12 @@ const bool registered = [] {
     Register(std::string(kEndingPlatform), BuildEndingPlatform);
     Register(std::string(kCenterCylinder), BuildCenterCylinder);
     Register(std::string(kCoin), BuildCoin);
+    Register(std::string(kBall), BuildBall);
+    Register(std::string(kCrackedBall), BuildCrackedBall);
+    Register(std::string(kBrokenRingEffect), BuildBrokenRingEffect);
+    Register(std::string(kBouncePaintEffect), BuildBouncePaintEffect);
+    Register(std::string(kSuperBoomEffect), BuildSuperBoomEffect);
+    RegisterSounds();
     Register(std::string(kLocalizator), BuildLocalizator);
     for (const char* font : {"DejaVuSans", "DejaVuSans-Bold"}) {
         Platform::Resources::Register(std::string("Fonts/") + font,

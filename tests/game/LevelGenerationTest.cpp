@@ -33,6 +33,8 @@ protected:
     GameManager* Manager(int level, int passed) {
         SaveController::SetPassedLevels(passed);
         auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        // Generation only: the manager's play stays off.
+        manager->SetEnabled(false);
         manager->currentLevel = level;
         manager->trapOccurenceDecreaser = manager->GetDifficult();
         manager->CurrentStepColor = {0.9f, 0.3f, 0.5f, 1};
@@ -77,9 +79,7 @@ protected:
 
 TEST_F(GenerationTest, TheSameLevelSeedAndProgressGiveTheSameRings) {
     Settings().stepGenerationCountOnInitializing = 0;
-    const struct {
-        int level, passed;
-    } cases[] = {{0, 0}, {7, 5}, {23, 30}};
+    const struct { int level, passed; } cases[] = {{0, 0}, {7, 5}, {23, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         const GameManager* first = Generated(c.level, c.passed);
@@ -96,14 +96,18 @@ TEST_F(GenerationTest, TheSameLevelSeedAndProgressGiveTheSameRings) {
 
 TEST_F(GenerationTest, TheEnginesGeneratorIsAsItWasBefore) {
     Random::Shared().InitState(2024);
+    // A manager draws its scene's colours when it is made, before any generation.
+    GameManager* manager = Manager(13, 9);
     Random untouched = Random::Shared();
-    Generated(13, 9);
+    manager->TriggerLiveAutoGenerator();
     EXPECT_EQ(Random::Shared().state(), untouched.state());
     EXPECT_EQ(Random::Shared().Range(0, 1000000), untouched.Range(0, 1000000));
 
     // The first rings of a bonus level are built after it: the jump of their coin line draws from the game's sequence.
     Settings().stepGenerationCountOnInitializing = 25;
-    const GameManager* bonus = Generated(8, 9);
+    GameManager* bonus = Manager(8, 9);
+    untouched = Random::Shared();
+    bonus->TriggerLiveAutoGenerator();
     ASSERT_EQ(bonus->CoinContainer->transform()->childCount(), 25);
     const float jump = static_cast<float>(untouched.Range(0, 360));
     EXPECT_EQ(Random::Shared().state(), untouched.state());
@@ -136,8 +140,8 @@ TEST_F(GenerationTest, ATrapTurnsItsRunByWholeSlots) {
         // plain + or - whole slots, brought back as WrapTrapOffset does.
         bool wholeSlots = false;
         for (int j = -count; j <= count; ++j) {
-            wholeSlots = wholeSlots || std::fabs(GameManager::WrapTrapOffset(plain + 360.0f / count * j) -
-                                                 rings[i].angle) < 1e-3f;
+            wholeSlots = wholeSlots ||
+                         std::fabs(GameManager::WrapTrapOffset(plain + 360.0f / count * j) - rings[i].angle) < 1e-3f;
         }
         EXPECT_TRUE(wholeSlots) << i;
         EXPECT_NE(std::find(rings[i].layout.begin(), rings[i].layout.end(), false), rings[i].layout.end());
@@ -384,6 +388,8 @@ TEST_F(GenerationTest, APrebuiltLevelIsReadFromTheScene) {
         }
     }
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    // Generation only: the manager's play stays off.
+    manager->SetEnabled(false);
     manager->LoadPrebuiltLevel();
     EXPECT_TRUE(log().Contains(LogType::Error,
                                "GameManager: the ring \"Step_fast_1\" is not named <name>_<rotation speed>_<pattern>; "

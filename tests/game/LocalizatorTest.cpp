@@ -70,9 +70,8 @@ TEST(LocalizatorTest, ChoosesTheSystemLanguageTheUkrainianWayOrTheDefault) {
 }
 
 TEST(LocalizatorTest, ASecondLocalizerGoesWithItsObjectAndTheFirstStaysAcrossScenes) {
-    static const bool registered = Platform::SceneManager::Register("LocalizedScene", [] {
-        MakeLocalizator({SystemLanguage::English}, SystemLanguage::English);
-    });
+    static const bool registered = Platform::SceneManager::Register(
+        "LocalizedScene", [] { MakeLocalizator({SystemLanguage::English}, SystemLanguage::English); });
     ASSERT_TRUE(registered || Platform::SceneManager::IsRegistered("LocalizedScene"));
     HeadlessOptions options;
     options.firstScene = "LocalizedScene";
@@ -113,12 +112,10 @@ protected:
         EngineTest::TearDown();
     }
     void RegisterFonts() {
-        registrations.push_back(Platform::Resources::Register("Tests/RichFont", [] {
-            return std::make_unique<Platform::Font>("rich");
-        }));
-        registrations.push_back(Platform::Resources::Register("Tests/PlainFont", [] {
-            return std::make_unique<Platform::Font>("plain");
-        }));
+        registrations.push_back(
+            Platform::Resources::Register("Tests/RichFont", [] { return std::make_unique<Platform::Font>("rich"); }));
+        registrations.push_back(
+            Platform::Resources::Register("Tests/PlainFont", [] { return std::make_unique<Platform::Font>("plain"); }));
     }
 
     Localizator* localizator = nullptr;
@@ -154,9 +151,8 @@ TEST_F(LabelTest, HelpersFillTheirLabelWhenTheyStart) {
     });
     // The helper on one object fills another's label.
     auto* holder = GameObject::Create("Holder")->AddComponent<Platform::RichText>();
-    GameObject::Create("Filler")->AddComponent<LocalizatorHelper>([&](LocalizatorHelper& h) {
-        h.TextAndFontHolder = holder->gameObject();
-    });
+    GameObject::Create("Filler")->AddComponent<LocalizatorHelper>(
+        [&](LocalizatorHelper& h) { h.TextAndFontHolder = holder->gameObject(); });
     GameObject::Create("Nothing")->AddComponent<LocalizatorHelper>();
     Frame();
     EXPECT_EQ(textOnly->text(), "Level");
@@ -175,8 +171,7 @@ TEST(LocalizatorTest, TheGamesLanguagesAreChosenFromTheirAssets) {
     std::size_t texts = 0;
     for (const auto& [system, best] : table) {
         HeadlessEngine headless(SpeakingIn(system));
-        auto* made = Platform::Object::Instantiate(
-            Platform::Resources::Load<GameObject>(TowerTemplates::kLocalizator));
+        auto* made = Platform::Object::Instantiate(Platform::Resources::Load<GameObject>(TowerTemplates::kLocalizator));
         ASSERT_NE(made, nullptr);
         Localizator* localizator = Localizator::Instance();
         ASSERT_NE(localizator, nullptr);

@@ -70,6 +70,8 @@ protected:
     GameManager* Level(int level, int passed) {
         SaveController::SetPassedLevels(passed);
         auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        // Generation only: the manager's play stays off.
+        manager->SetEnabled(false);
         manager->currentLevel = level;
         manager->trapOccurenceDecreaser = manager->GetDifficult();
         manager->GeneratedObjects = GameObject::Create("GeneratedObjects");

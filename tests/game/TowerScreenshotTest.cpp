@@ -29,6 +29,8 @@ protected:
         const GameSettings& settings = *GameSettings::Load();
         SaveController::SetPassedLevels(level);
         auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        // Generation only: the manager's play stays off.
+        manager->SetEnabled(false);
         manager->currentLevel = level;
         manager->trapOccurenceDecreaser = manager->GetDifficult();
         manager->CurrentStepColor = settings.StepColor[1];
@@ -51,7 +53,8 @@ protected:
 
         const float radius = settings.templates.ballRadius;
         GameObject* ball = GameObject::Create("Ball");
-        ball->transform()->SetPosition({0, 0.2f + settings.PlayerJumpCurve.Evaluate(0.3f), settings.playerPositionOnZAxis});
+        ball->transform()->SetPosition(
+            {0, 0.2f + settings.PlayerJumpCurve.Evaluate(0.3f), settings.playerPositionOnZAxis});
         GameObject* body = GameObject::Create("Body", ball->transform());
         body->transform()->SetLocalPosition({0, radius, 0});
         auto* renderer = body->AddComponent<Platform::MeshRenderer>();

@@ -77,7 +77,7 @@ TEST_F(UtilsTest, ThePointerIsOverTheUiOnlyWhereAnElementCatchesIt) {
 
 TEST_F(UtilsTest, ObjectsAreShownAndHiddenTogether) {
     const std::vector<Platform::ObjectPtr<GameObject>> objects = {GameObject::Create("a"), nullptr,
-                                                                   GameObject::Create("b")};
+                                                                  GameObject::Create("b")};
     Utils::ChangeActiveStatusObjects(objects, false);
     EXPECT_FALSE(objects[0]->activeSelf());
     EXPECT_FALSE(objects[2]->activeSelf());

@@ -1,7 +1,6 @@
 #include "KlemborTestSupport.h"
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -14,8 +13,8 @@
 #include "core/modules/IWalletManager.h"
 #include "platform/device/PackageManager.h"
 #include "platform/engine/Debug.h"
-#include "platform/json/Json.h"
 #include "rewards/sdk/ModuleManifest.h"
+#include "support/AppManifest.h"
 
 TOWER_MODULE(TestSupport::ScriptedAdsManager, OrvaneFramework::IAdsManager)
 TOWER_MODULE(TestSupport::ScriptedWallet, OrvaneFramework::IWalletManager)
@@ -24,7 +23,7 @@ TOWER_MODULE(TestSupport::ScriptedCloudAuthentication, OrvaneFramework::ICloudAu
 TOWER_MODULE(KlemborTesting::TestNotifications, OrvaneFramework::INotificationsManager)
 TOWER_MODULE(KlemborTesting::TestRateUs, OrvaneFramework::IRateUsManager)
 TOWER_MODULE(KlemborTesting::TestOfferWallReceiver, OrvaneFramework::IOfferWallReceiver)
-TOWER_MODULE(KlemborTesting::HeldStart, OrvaneFramework::IInstallReferrerProvider)
+TOWER_MODULE(TestSupport::HeldStart, OrvaneFramework::IInstallReferrerProvider)
 
 namespace KlemborTesting {
 
@@ -32,21 +31,6 @@ using KlemborSDK::Klembor;
 using KlemborSDK::ModuleManifest;
 
 namespace {
-
-// The program's manifest as its asset file holds it.
-std::unique_ptr<ModuleManifest> AppManifest() {
-    const auto path = Platform::Resources::assetsFolder() / "Resources" / "ModuleManifest.json";
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto manifest = std::make_unique<ModuleManifest>();
-    Platform::Json::FromValue(Platform::Json::Parse(text), *manifest);
-    return manifest;
-}
-
-template <class C, class I>
-ModuleLink LinkIf(bool present) {
-    return present ? ModuleLink::Create<I>(ModuleRegistry::Class<C>()) : ModuleLink{};
-}
 
 template <class T>
 T& Module() {
@@ -67,11 +51,6 @@ void TestNotifications::ScheduleDefault(std::string_view titleKey, std::string_v
                         " " + std::string(extraId));
 }
 
-Promise<>& HeldStart::Gate() {
-    static Promise<> gate;
-    return gate;
-}
-
 Platform::Testing::HeadlessOptions KlemborTest::Options() {
     Platform::Testing::HeadlessOptions options;
     options.engine.systemLanguage = Platform::SystemLanguage::English;
@@ -82,11 +61,11 @@ void KlemborTest::SetUp() {
     EngineTest::SetUp();
     App<>::ResetStatics();
     Klembor::ResetStatics();
-    HeldStart::Gate() = Promise<>::Create();
+    TestSupport::HeldStart::Gate() = Promise<>::Create();
     // Code-made assets come before the files: the boot configuration's manifest is this one while the test runs.
     manifest_ = Platform::Resources::Register("ModuleManifest", [this]() -> std::unique_ptr<Platform::Object> {
-        auto manifest = AppManifest();
         using namespace TestSupport;
+        auto manifest = AppManifest();
         manifest->progress = LinkIf<ScriptedProgressTracker, IProgressTracker>(fakes.progress);
         manifest->auth = LinkIf<ScriptedCloudAuthentication, ICloudAuthentication>(fakes.auth);
         manifest->wallet = LinkIf<ScriptedWallet, IWalletManager>(fakes.wallet);
@@ -123,7 +102,7 @@ void KlemborTest::Boot() {
 }
 
 void KlemborTest::ReleaseBoot() {
-    HeldStart::Gate().Resolve();
+    TestSupport::HeldStart::Gate().Resolve();
     Frames(3);
 }
 

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "core/app/Module.h"
-#include "core/modules/IInstallReferrerProvider.h"
 #include "core/modules/INotificationsManager.h"
 #include "core/modules/IOfferWallReceiver.h"
 #include "core/modules/IRateUsManager.h"
@@ -27,6 +26,7 @@
 #include "rewards/sdk/Klembor.h"
 #include "rewards/sdk/ModuleManifest.h"
 #include "support/HeadlessEngine.h"
+#include "support/HeldStart.h"
 #include "support/ScriptedAdsManager.h"
 #include "support/ScriptedCloudAuthentication.h"
 #include "support/ScriptedProgressTracker.h"
@@ -69,18 +69,6 @@ public:
         completed.push_back(std::move(id));
         return Promise<>::Resolved();
     }
-};
-
-// A module whose start waits for the test: the application stays in its boot until then.
-class HeldStart : public Module, public virtual IInstallReferrerProvider {
-public:
-    static Promise<>& Gate();
-    IPromise<InstallReferrer> GetReferrer() override {
-        return Promise<InstallReferrer>::Rejected(Platform::MakeError<Platform::Exception>("Empty referrer"));
-    }
-
-protected:
-    IPromise<> GetInitPromise() override { return Gate(); }
 };
 
 // Which fakes the manifest names; `script` is the real cloud-function module, over the backend client that the

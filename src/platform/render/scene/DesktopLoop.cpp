@@ -148,6 +148,14 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             Application::Quit();
         }
         if (engine.quitRequested()) break;
+        if (options.hold) {
+            if (frame + 1 == options.hold->first) {
+                Input::FeedMousePosition({Screen::width() / 2.0f, Screen::height() / 2.0f});
+                Input::FeedMouseButton(0, true);
+            } else if (frame == options.hold->second) {
+                Input::FeedMouseButton(0, false);
+            }
+        }
         float dt = kFrameTime;
         if (paced) {
             const auto now = Clock::now();

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Platform {
 class Engine;
@@ -27,6 +28,9 @@ struct DesktopOptions {
     // Write the last frame (--frames) to this PNG file; the frames then run back to back in simulated time,
     // offscreen when headless.
     std::string screenshot;
+    // A scripted press: the primary pointer goes down in the middle of the screen as frame `first` begins (frames
+    // counted from 1) and comes up as the frame after `last` begins.
+    std::optional<std::pair<long, long>> hold;
 };
 
 // A set number of frames headless, or a screenshot: frames of 1/60 s back to back, whatever the wall clock says.
