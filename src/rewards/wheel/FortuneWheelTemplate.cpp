@@ -63,29 +63,10 @@ Platform::Text* MakeCounter(RectTransform* parent, std::string_view key, float y
     OrvaneFramework::RegisterWindowTemplate<FortuneWheelWindow>([](FortuneWheelWindow& window) {
         window.isFullScreen = true;
         RectTransform* root = window.RectTransform();
-        root->SetAnchors({0, 0}, {1, 1});
-        root->SetSizeDelta({});
-        root->SetAnchoredPosition({});
-        AddIcon(root, Art::VerticalGradient(kBackdropTop, kBackdropBottom))->SetRaycastTarget(true);
-        AddIcon(MakeRect(root, "GlowTop", {1, 1}, {0.5f, 0.5f}, {760, 760}, {-60, -80}), DiscSprite(),
-                {1, 1, 1, 0.07f});
-        AddIcon(MakeRect(root, "GlowBottom", {0, 0}, {0.5f, 0.5f}, {900, 900}, {40, 120}), DiscSprite(),
-                {0.6f, 0.85f, 1, 0.08f});
-
-        RectTransform* balance = AtTopLeft(root, "Balance", 44, 48, 290, 96);
-        AddRounded(balance, {0.05f, 0.02f, 0.2f, 0.3f}, 48)->SetRaycastTarget(false);
-        AddIcon(MakeRect(balance, "Coin", {0, 0.5f}, {0, 0.5f}, {78, 78}, {9, 0}), Art::Coin());
-        RectTransform* amount = MakeStretched(balance, "Amount");
-        amount->SetOffsetMin({96, 0});
-        amount->SetOffsetMax({-20, 0});
-        window.zindelsText = AddLabel(amount, 50, kWhite, TextAnchor::MiddleCenter, true);
-        window.zindelsText->SetWordWrap(false);
-        window.zindelsText->SetText("0");
-
-        RectTransform* close = AtTopRight(root, "Close", 44, 48, 96, 96);
-        AddIcon(close, DiscSprite(), {1, 1, 1, 0.2f})->SetRaycastTarget(true);
-        AddLabel(MakeStretched(close, "Cross"), 64, kWhite, TextAnchor::MiddleCenter, true)->SetText("\u00D7");
-        window.closeButton = close->gameObject()->AddComponent<Platform::Button>();
+        MakeBackdrop(root);
+        // A plain label: the balance is shown as it was at the drawing and after each spin, not at every change.
+        window.zindelsText = MakeBalance(root);
+        window.closeButton = MakeCloseButton(root);
 
         AddShadowedLabel(MakeRect(root, "Title", {0.5f, 1}, {0.5f, 1}, {860, 120}, {0, -170}), "#wheel_title", 92,
                          kWhite, TextAnchor::MiddleCenter);
