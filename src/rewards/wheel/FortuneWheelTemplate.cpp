@@ -11,6 +11,7 @@
 #include "rewards/progress/detail/RewardLook.h"
 #include "rewards/wheel/FortuneWheelReward.h"
 #include "rewards/wheel/FortuneWheelWindow.h"
+#include "rewards/wheel/ShowFortuneWheelButton.h"
 #include "ui/lists/ElementSet.h"
 #include "ui/stock/StockStyle.h"
 #include "ui/windows/WindowTemplate.h"
@@ -119,11 +120,30 @@ Platform::Text* MakeCounter(RectTransform* parent, std::string_view key, float y
         AddLocalizedLabel(MakeRect(cooldown, "Caption", {0.5f, 1}, {0.5f, 0}, {800, 70}, {0, 6}), "#wheel_next_spin", 44,
                           {0.86f, 0.82f, 1, 1}, TextAnchor::MiddleCenter, true)
             ->SetWordWrap(false);
-        AddIcon(MakeRect(cooldown, "Clock", {0, 0.5f}, {0.5f, 0.5f}, {76, 76}, {-36, 0}), Art::Clock(),
+        AddIcon(MakeRect(cooldown, "Clock", {0, 0.5f}, {0.5f, 0.5f}, {76, 76}, {40, 0}), Art::Clock(),
                 {0.86f, 0.82f, 1, 1});
         cooldown->gameObject()->SetActive(false);
     });
 
 }  // namespace
+
+RectTransform* MakeFortuneWheelEntry(RectTransform* parent, float size) {
+    RectTransform* tile = MakeRect(parent, "FortuneWheel", {0.5f, 0.5f}, {0.5f, 0.5f}, {size, size});
+    AddIcon(tile, DiscSprite(), kViolet)->SetRaycastTarget(true);
+    const float wheel = size * 0.8f;
+    AddIcon(MakeRect(tile, "Rim", {0.5f, 0.5f}, {0.5f, 0.5f}, {wheel, wheel}, {0, -size * 0.03f}), Art::WheelRim());
+    AddIcon(MakeRect(tile, "Face", {0.5f, 0.5f}, {0.5f, 0.5f}, {wheel * 0.89f, wheel * 0.89f}, {0, -size * 0.03f}),
+            Art::WheelFace(8));
+    AddIcon(MakeRect(tile, "Hub", {0.5f, 0.5f}, {0.5f, 0.5f}, {wheel * 0.24f, wheel * 0.24f}, {0, -size * 0.03f}),
+            Art::Coin());
+    AddIcon(MakeRect(tile, "Pointer", {0.5f, 1}, {0.5f, 1}, {size * 0.22f, size * 0.28f}, {0, size * 0.02f}),
+            Art::WheelPointer());
+    RectTransform* countdown = MakeRect(tile, "Countdown", {0.5f, 0}, {0.5f, 1}, {size * 1.8f, size * 0.36f}, {0, -4});
+    Platform::Text* label = AddLabel(countdown, static_cast<int>(size * 0.3f), kWhite, TextAnchor::MiddleCenter, true);
+    label->SetWordWrap(false);
+    tile->gameObject()->AddComponent<ShowFortuneWheelButton>(
+        [label](ShowFortuneWheelButton& button) { button.cooldownText = label; });
+    return tile;
+}
 
 }  // namespace KlemborSDK

@@ -7,6 +7,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
 namespace KlemborSDK {
@@ -31,5 +32,9 @@ private:
 
     Platform::Coroutine cooldown_;
 };
+
+// The entry as a screen of the game shows it: a round tile with a small wheel under its pointer, carrying the button,
+// and the countdown under the tile; the tile's rectangle (anchored at its parent's centre) for the caller to place.
+Platform::RectTransform* MakeFortuneWheelEntry(Platform::RectTransform* parent, float size);
 
 }  // namespace KlemborSDK

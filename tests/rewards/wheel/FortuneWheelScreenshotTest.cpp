@@ -1,6 +1,6 @@
 // The fortune wheel drawn by the desktop's renderer to PNG files in the build tree (wheel/<scene>.png) for a person to
-// look at: at rest, turning, and stopped on the prize with the new balance. Each picture is checked at a pixel or
-// two.
+// look at: at rest, turning, stopped on the prize with the new balance, and cooling down. The pictures are checked at
+// a pixel or two.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,16 @@ TEST_F(FortuneWheelScreenshotTest, TheWheelAtRestTurningAndStoppedOnThePrize) {
     Platform::Render::Image stopped = Shoot("stopped");
     EXPECT_EQ(Window().zindelsText->text(), "350");
     EXPECT_TRUE(Saturated(stopped.GetPixel(540 - 250, 1000 - 100))) << "a sector";
+}
+
+// Every spin used: the time left stands where the spin button was.
+TEST_F(FortuneWheelScreenshotTest, TheWheelCoolingDown) {
+    Start(WheelState(3, kNow + 3 * 3600 + 25 * 60 + 9));
+    Wallet().credits.SetValue(1480);
+    Open();
+    Shoot("cooldown");
+    EXPECT_EQ(Window().cooldownText->text().substr(0, 6), "03:25:");
+    EXPECT_EQ(Window().limitText->text(), "3/3");
 }
 
 }  // namespace
