@@ -5,7 +5,6 @@
 #include "FortuneWheelTestSupport.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/ui/Text.h"
 #include "rewards/wheel/ShowFortuneWheelButton.h"
 
 namespace KlemborSDK::Testing {
@@ -13,12 +12,10 @@ namespace {
 
 class ShowFortuneWheelButtonTest : public FortuneWheelTest {
 protected:
+    // The entry as the game's screen has it.
     ShowFortuneWheelButton* MakeButton() {
-        auto* object = Platform::GameObject::Create("WheelButton");
-        object->AddComponent<Platform::RectTransform>();
-        auto* label = object->AddComponent<Platform::Text>();
-        return object->AddComponent<ShowFortuneWheelButton>(
-            [label](ShowFortuneWheelButton& button) { button.cooldownText = label; });
+        auto* screen = Platform::GameObject::Create("Screen")->AddComponent<Platform::RectTransform>();
+        return MakeFortuneWheelEntry(screen, 120)->GetComponent<ShowFortuneWheelButton>();
     }
     std::string Label(ShowFortuneWheelButton* button) { return button->cooldownText->text(); }
     // The label's texts over the real seconds, frames of 0.25 s, each change once.
