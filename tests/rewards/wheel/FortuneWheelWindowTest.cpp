@@ -277,6 +277,27 @@ TEST_F(FortuneWheelTest, APrizeOffTheWheelStillEndsTheSpin) {
     }
 }
 
+TEST_F(FortuneWheelTest, SectorsWithoutAnIconMapKeepTheirIcon) {
+    Start(WheelState(0));
+    Open();
+    std::vector<const Platform::Sprite*> icons;
+    for (FortuneWheelReward* sector : Sectors()) {
+        sector->iconsMap.clear();
+        icons.push_back(sector->rewardIcon->sprite());
+    }
+    Window().Hide();
+    Frames(12, 0.125f);
+    Open();
+    std::vector<const Platform::Sprite*> drawn;
+    for (FortuneWheelReward* sector : Sectors()) drawn.push_back(sector->rewardIcon->sprite());
+    EXPECT_EQ(drawn, icons);
+    Script().Answer(Won(Amounts()[0]));
+    Click();
+    ASSERT_GT(RunSpin(), 0);
+    EXPECT_TRUE(Window().spinButton->interactable());
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(FortuneWheelTest, WithoutTheLotteryOrItsSectorsASpinStillEnds) {
     Start(WheelState(0), "");
     Open();
