@@ -229,9 +229,9 @@ Platform::Sprite* Make(Icon icon) {
         case Icon::LevelLocked:
             return p.Fill(Circle(0.5f, 0.5f, 0.46f), kLockedDisc).Fill(Lock(0.5f, 0.5f, 0.75f), kLockedMark).Sprite("LevelLocked");
         case Icon::StripComplete:
-            return p.Fill(Box(0.5f, 0.5f, 0.48f, 0.48f, 0.3f), kOrange).Sprite("StripComplete", 44);
+            return p.Fill(Box(0.5f, 0.5f, 0.5f, 0.5f), kOrange).Sprite("StripComplete");
         case Icon::StripLocked:
-            return p.Fill(Box(0.5f, 0.5f, 0.48f, 0.48f, 0.3f), {1, 1, 1, 0.22f}).Sprite("StripLocked", 44);
+            return p.Fill(Box(0.5f, 0.5f, 0.5f, 0.5f), {1, 1, 1, 0.22f}).Sprite("StripLocked");
         case Icon::TierOn:
             return p.Fill(Box(0.5f, 0.5f, 0.48f, 0.48f, 0.22f), kGold)
                 .Fill(Box(0.5f, 0.56f, 0.44f, 0.38f, 0.19f), {1, 0.86f, 0.42f, 1})

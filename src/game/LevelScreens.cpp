@@ -70,9 +70,9 @@ Platform::Button* AdvertButton(RectTransform* parent, std::string name, int text
 
 // A row of the settings panel: a round button on the left and its caption.
 Platform::Button* SettingsRow(RectTransform* panel, std::string name, float top, int textId, Icon icon) {
-    RectTransform* row = Rect(panel, std::move(name), {0.5f, 1}, {0.5f, 1}, {440, 120}, {0, -top});
+    RectTransform* row = Rect(panel, std::move(name), {0.5f, 1}, {0.5f, 1}, {530, 120}, {0, -top});
     Platform::Button* button = StateButton(row, "Button", {0, 0.5f}, {0, 0}, 110, kButton, icon);
-    Localized(Rect(row, "Caption", {0, 0.5f}, {0, 0.5f}, {310, 110}, {134, 0}), textId, 46, kInk,
+    Localized(Rect(row, "Caption", {0, 0.5f}, {0, 0.5f}, {396, 110}, {134, 0}), textId, 44, kInk,
               TextAnchor::MiddleLeft);
     return button;
 }
@@ -89,9 +89,9 @@ void MakeSettings(RectTransform* start, StartLevelController& flow, LevelUIContr
     ui.settingsButton = StateButton(start, "Settings", {0, 1}, {36, -120}, 110, kShade, Icon::SettingsOpen);
     ui.settingsButton->onClick().AddListener(&flow, &StartLevelController::SettingsChangeState);
 
-    RectTransform* panel = Rect(start, "SettingsPanel", {0, 1}, {0, 1}, {500, 650}, {36, -250});
+    RectTransform* panel = Rect(start, "SettingsPanel", {0, 1}, {0, 1}, {600, 650}, {36, -250});
     Rounded(panel, kWhite, 48, true);
-    Localized(Rect(panel, "Title", {0.5f, 1}, {0.5f, 1}, {440, 90}, {0, -30}), kSettings, 54, kInk);
+    Localized(Rect(panel, "Title", {0.5f, 1}, {0.5f, 1}, {540, 90}, {0, -30}), kSettings, 54, kInk);
     ui.soundButton = SettingsRow(panel, "Sound", 140, kSound, Icon::SoundOn);
     ui.soundButton->onClick().AddListener(&flow, &StartLevelController::ChangeMusicState);
     ui.vibrationButton = SettingsRow(panel, "Vibration", 280, kVibration, Icon::VibrationOn);
@@ -100,7 +100,7 @@ void MakeSettings(RectTransform* start, StartLevelController& flow, LevelUIContr
     privacy->onClick().AddListener([target = Platform::ObjectPtr<StartLevelController>(&flow)] {
         if (target) target->ChangePolicyPanelState(true);
     });
-    ui.versionText = Label(Rect(panel, "Version", {0.5f, 0}, {0.5f, 0}, {440, 60}, {0, 24}), 34, kMuted,
+    ui.versionText = Label(Rect(panel, "Version", {0.5f, 0}, {0.5f, 0}, {540, 60}, {0, 24}), 34, kMuted,
                            TextAnchor::MiddleCenter, false);
     ui.settingsObject = panel->gameObject();
     ui.settingsGroup = Fades(panel);
@@ -151,11 +151,10 @@ LevelsProgress* MakeStrip(RectTransform* start) {
         progress.lockedBackground = GameIcons::Get(Icon::StripLocked);
         for (int i = 0; i < kLevels; ++i) {
             const float x = (static_cast<float>(i) + 0.5f) * kCell;
+            // Touching pieces of square ends make one track.
             RectTransform* track =
-                Rect(strip, "Track" + std::to_string(i), {0, 0.5f}, {0.5f, 0.5f}, {kCell + 20, 30}, {x, 20});
+                Rect(strip, "Track" + std::to_string(i), {0, 0.5f}, {0.5f, 0.5f}, {kCell, 28}, {x, 20});
             Platform::Image* background = Plain(track, kWhite);
-            background->SetType(Platform::Image::Type::Sliced);
-            background->SetPixelsPerUnitMultiplier(0.34f);
             progress.backgrounds.emplace_back(background);
         }
         for (int i = 0; i < kLevels; ++i) {
@@ -192,7 +191,7 @@ void MakeFirstEnd(RectTransform* root, StartLevelController& flow) {
 
 // The card of the win: the level, the best score sliding in, the reward, the money counted up, and the buttons.
 void MakeScoreEnd(RectTransform* root, GameManager& manager, StartLevelController& flow, LevelUIController& ui) {
-    RectTransform* card = Card(root, "ScoreEnd", {880, 1120}, {0, -20});
+    RectTransform* card = Card(root, "ScoreEnd", {880, 1180}, {0, -20});
     RectTransform* badge = Rect(card, "Level", {0.5f, 1}, {0.5f, 0.5f}, {200, 200});
     Disc(badge, kButton);
     flow.currentLevelProgressText = Label(Stretched(badge, "Number"), 96, kWhite);
@@ -216,7 +215,7 @@ void MakeScoreEnd(RectTransform* root, GameManager& manager, StartLevelControlle
     flow.finalCurrentScoreGroup = Fades(amount);
     flow.finalCurrentScoreTransform = amount;
 
-    RectTransform* total = Rect(card, "Total", {0.5f, 1}, {0.5f, 1}, {520, 90}, {0, -680});
+    RectTransform* total = Rect(card, "Total", {0.5f, 1}, {0.5f, 1}, {520, 90}, {0, -690});
     Rounded(total, kField, 45);
     Localized(Rect(total, "Title", {0, 0.5f}, {0, 0.5f}, {200, 90}, {36, 0}), kTotal, 40, kMuted,
               TextAnchor::MiddleLeft);
@@ -225,7 +224,7 @@ void MakeScoreEnd(RectTransform* root, GameManager& manager, StartLevelControlle
     Coin(Rect(total, "Coin", {1, 0.5f}, {1, 0.5f}, {56, 56}, {-30, 0}));
 
     // The doubled reward: the reward once more for an advert.
-    RectTransform* x2 = Rect(card, "DoubleReward", {0.5f, 0}, {0.5f, 0}, {640, 150}, {0, 200});
+    RectTransform* x2 = Rect(card, "DoubleReward", {0.5f, 0}, {0.5f, 0}, {640, 150}, {0, 220});
     Rounded(x2, kGreen, 75, true);
     ui.rewardButton = x2->gameObject()->AddComponent<Platform::Button>();
     ui.rewardButton->onClick().AddListener(&flow, &StartLevelController::GetX2);
@@ -234,7 +233,7 @@ void MakeScoreEnd(RectTransform* root, GameManager& manager, StartLevelControlle
         Label(Rect(x2, "Amount", {0.5f, 0.5f}, {1, 0.5f}, {380, 150}, {70, 0}), 70, kWhite, TextAnchor::MiddleRight);
     Coin(Rect(x2, "Coin", {0.5f, 0.5f}, {0, 0.5f}, {72, 72}, {90, 0}));
 
-    Platform::Button* next = TextButton(card, "Next", kContinue, {0, 50}, kButton, {460, 120});
+    Platform::Button* next = TextButton(card, "Next", kContinue, {0, 60}, kButton, {460, 120});
     next->onClick().AddListener(&manager, &GameManager::RestartGame);
     flow.lastFinishObject = {x2->gameObject(), next->gameObject(), total->gameObject()};
     flow.scoreEndContainer = card->gameObject();
@@ -291,7 +290,7 @@ void MakeEndScreens(RectTransform* canvas, GameManager& manager, StartLevelContr
 
 void MakePanels(RectTransform* canvas, StartLevelController& flow, LevelUIController& ui) {
     RectTransform* upgrades = Overlay(canvas, "UpgradesPanel");
-    RectTransform* card = Card(upgrades, "Card", {860, 900});
+    RectTransform* card = Card(upgrades, "Card", {860, 850});
     Localized(Rect(card, "Title", {0.5f, 1}, {0.5f, 1}, {700, 100}, {0, -56}), kReward, 64, kInk);
     ui.upgradePanelObject = upgrades->gameObject();
     auto* panel = upgrades->gameObject()->AddComponent<UpgradesPanel>([&](UpgradesPanel& tiers) {
@@ -346,9 +345,9 @@ BonusSkinPanel* MakeBonusSkinPanel(RectTransform* canvas) {
     RectTransform* root = Overlay(canvas, "BonusSkinPanel");
     RectTransform* card = Card(root, "Card", {840, 1080});
     Localized(Rect(card, "Title", {0.5f, 1}, {0.5f, 1}, {760, 110}, {0, -60}), kFreeSkin, 76, kInk);
-    RectTransform* rays = Centered(card, "Rays", {720, 720}, {0, 70});
+    RectTransform* rays = Centered(card, "Rays", {620, 620}, {0, 60});
     Picture(rays, Icon::Rays, {1, 0.75f, 0.2f, 1});
-    RectTransform* icon = Centered(card, "Icon", {400, 400}, {0, 70});
+    RectTransform* icon = Centered(card, "Icon", {380, 380}, {0, 60});
     Platform::Image* skinIcon = Plain(icon, kWhite);
     Platform::Button* take = AdvertButton(card, "Take", kGetIt, 190);
     RectTransform* decline = Rect(card, "Decline", {0.5f, 0}, {0.5f, 0}, {500, 110}, {0, 50});

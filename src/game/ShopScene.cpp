@@ -24,7 +24,7 @@ using Platform::GameObject;
 using Platform::RectTransform;
 using Platform::TextAnchor;
 
-constexpr Platform::Vector2 kCard{300, 380};
+constexpr Platform::Vector2 kCard{320, 410};
 constexpr Color kBackground{0.4f, 0.25f, 0.72f, 1};
 constexpr Color kMark{1, 0.62f, 0.2f, 1};
 
@@ -38,15 +38,12 @@ void BuildCard(GameObject& root) {
     mark->SetOffsetMax({12, 12});
     Rounded(mark, kMark, 54);
     Rounded(Stretched(rect, "Face"), kWhite, 44);
-    RectTransform* icon = Rect(rect, "Icon", {0.5f, 1}, {0.5f, 1}, {230, 230}, {0, -34});
+    RectTransform* icon = Rect(rect, "Icon", {0.5f, 1}, {0.5f, 1}, {250, 250}, {0, -34});
     Platform::Image* picture = Plain(icon, kWhite);
-    RectTransform* price = Rect(rect, "Price", {0.5f, 0}, {0.5f, 0}, {250, 80}, {0, 26});
-    Rounded(price, kField, 40);
-    Coin(Rect(price, "Coin", {0, 0.5f}, {0, 0.5f}, {52, 52}, {18, 0}));
-    RectTransform* amount = Stretched(price, "Amount");
-    amount->SetOffsetMin({70, 0});
-    amount->SetOffsetMax({-16, 0});
-    Platform::Text* priceText = Label(amount, 46, kInk);
+    // The coin is the label's child, so that it hides with the price.
+    RectTransform* price = Rect(rect, "Price", {0.5f, 0}, {0.5f, 0}, {280, 80}, {0, 28});
+    Platform::Text* priceText = Label(price, 44, kInk);
+    Coin(Rect(price, "Coin", {0, 0.5f}, {0, 0.5f}, {52, 52}, {6, 0}));
     RectTransform* tick = Rect(mark, "Tick", {1, 1}, {0.5f, 0.5f}, {84, 84}, {-22, -22});
     Disc(tick, kGreen);
     Picture(Centered(tick, "Check", {56, 56}), Icon::Check);
@@ -72,7 +69,6 @@ void ShopScene::Build() {
     canvasObject->AddComponent<Platform::CanvasScaler>();
     auto* canvas = canvasObject->GetComponent<RectTransform>();
     Plain(Stretched(canvas, "Background"), kBackground);
-    Plain(Rect(canvas, "Glow", {0.5f, 1}, {0.5f, 1}, {1080, 820}), {1, 1, 1, 0.06f});
 
     auto* shop = GameObject::Create("ShopController")->AddComponent<ShopController>();
     IconButton(canvas, "Back", Icon::Back, {0, 1}, {40, -50}, 120)
@@ -82,13 +78,13 @@ void ShopScene::Build() {
     RectTransform* money = Rect(canvas, "Money", {1, 1}, {1, 1}, {300, 100}, {-40, -60});
     Rounded(money, kShade, 50);
     Coin(Rect(money, "Coin", {1, 0.5f}, {1, 0.5f}, {64, 64}, {-20, 0}));
-    shop->moneyText = Label(Rect(money, "Amount", {0, 0.5f}, {0, 0.5f}, {196, 100}, {20, 0}), 52, kWhite,
+    shop->moneyText = Label(Rect(money, "Amount", {0, 0.5f}, {0, 0.5f}, {180, 100}, {20, 0}), 52, kWhite,
                             TextAnchor::MiddleRight);
 
-    RectTransform* grid = Rect(canvas, "Cards", {0.5f, 1}, {0.5f, 1}, {1000, 1640}, {0, -250});
+    RectTransform* grid = Rect(canvas, "Cards", {0.5f, 1}, {0.5f, 1}, {1040, 1640}, {0, -260});
     auto* layout = grid->gameObject()->AddComponent<Platform::GridLayoutGroup>();
     layout->SetCellSize(kCard);
-    layout->SetSpacing({36, 44});
+    layout->SetSpacing({24, 40});
     layout->SetConstraint(Platform::GridLayoutGroup::Constraint::FixedColumnCount);
     layout->SetConstraintCount(3);
     layout->SetChildAlignment(TextAnchor::UpperCenter);
