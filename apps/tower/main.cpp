@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/json/Json.h"
 #include "platform/render/scene/DesktopLoop.h"
 #include "rewards/sdk/Klembor.h"
@@ -39,6 +40,7 @@ struct Options {
     std::optional<std::pair<long, long>> hold;
     std::string backend = "local";
     std::string consent;
+    std::string scene{TowerGame::GameScene::Name};
 };
 
 // "WxH" with both sides positive.
@@ -130,6 +132,12 @@ int main(int argc, char** argv) {
     cli.add_option("--consent", options.consent,
                    "Answer the privacy consent window of a --headless or --screenshot run: accept or refuse")
         ->check(CLI::IsMember({"accept", "refuse"}));
+    cli.add_option("--scene", options.scene,
+                   "The scene to open: GameScene (the game, the default) or ExampleScene (the reward SDK's test "
+                   "screen)")
+        ->check([](const std::string& name) {
+            return Platform::SceneManager::IsRegistered(name) ? std::string() : "no scene is named " + name;
+        });
 
     try {
         cli.parse(argc, argv);
@@ -183,14 +191,16 @@ int main(int argc, char** argv) {
         std::make_shared<Platform::Device::DesktopInstallReferrerService>(dataFolder));
     if (options.consent == "accept") AnswerConsentWindow(engine, ConsentAnswer::Accept);
     if (options.consent == "refuse") AnswerConsentWindow(engine, ConsentAnswer::Refuse);
-    // The game scene is the first; its reward bootstrap boots the reward layer from the boot configuration and its
-    // manifest while the game plays. A boot that fails ends the program with its error.
-    engine.Boot(TowerGame::GameScene::Name);
+    // The game scene's reward bootstrap boots the reward layer from the boot configuration and its manifest while
+    // the game plays; a boot that fails ends the program with its error. The test screen shows that error instead.
+    engine.Boot(options.scene);
     std::exception_ptr bootError;
-    KlemborSDK::Klembor::Init({}, [&](const std::exception_ptr& error) {
-        bootError = error;
-        Platform::Application::Quit();
-    });
+    if (options.scene == TowerGame::GameScene::Name) {
+        KlemborSDK::Klembor::Init({}, [&](const std::exception_ptr& error) {
+            bootError = error;
+            Platform::Application::Quit();
+        });
+    }
     int code = 0;
     try {
         code = Platform::Render::RunDesktop(engine, desktop);
