@@ -29,6 +29,9 @@ using Platform::RectTransform;
 using Platform::TextAnchor;
 using Platform::Vector2;
 
+// Above the recommended-games block at the bottom of the start screen.
+constexpr float kCornerButtonsBottom = 450;
+
 std::shared_ptr<Platform::Material> Grayscale() {
     auto material = std::make_shared<Platform::Material>();
     material->name = "Grayscale";
@@ -106,22 +109,23 @@ void MakeSettings(RectTransform* start, StartLevelController& flow, LevelUIContr
     ui.settingsGroup = Fades(panel);
 }
 
-// The shop's button at the bottom left, the multiplier's at the bottom right, each with a caption under it.
+// The shop's button on the left of "Hold to smash", the multiplier's on its right, each with a caption under it, both
+// above the recommended-games block.
 void MakeCornerButtons(RectTransform* start, StartLevelController& flow) {
-    Platform::Button* shop = IconButton(start, "Shop", Icon::Shop, {0, 0}, {56, 110}, 160, kButton);
+    Platform::Button* shop = IconButton(start, "Shop", Icon::Shop, {0, 0}, {56, kCornerButtonsBottom}, 150, kButton);
     shop->onClick().AddListener(&flow, &StartLevelController::GoToShop);
     Localized(Rect(shop->GetComponent<RectTransform>(), "Caption", {0.5f, 0}, {0.5f, 1}, {260, 60}, {0, -4}), kShop,
               40, kWhite);
 
-    RectTransform* rect = Rect(start, "Multiplier", {1, 0}, {1, 0}, {160, 160}, {-56, 110});
+    RectTransform* rect = Rect(start, "Multiplier", {1, 0}, {1, 0}, {150, 150}, {-56, kCornerButtonsBottom});
     auto* image = Disc(rect, kWhite, true);
     image->SetSprite(GameIcons::Get(Icon::BonusOff));
     auto* button = rect->gameObject()->AddComponent<Platform::Button>();
     button->onClick().AddListener(&flow, &StartLevelController::OpenUpgradePanel);
-    RectTransform* off = Centered(rect, "Off", {96, 96});
+    RectTransform* off = Centered(rect, "Off", {90, 90});
     Picture(off, Icon::Crystal);
     RectTransform* on = Stretched(rect, "On");
-    Platform::Text* x = Label(Centered(on, "Multiplier", {160, 100}, {0, 4}), 64, kInk);
+    Platform::Text* x = Label(Centered(on, "Multiplier", {150, 100}, {0, 4}), 60, kInk);
     rect->gameObject()->AddComponent<LoopMotionControllerUI>([](LoopMotionControllerUI& loop) {
         loop.moveType = MoveType::LoopScale;
         loop.targetScale = {1.08f, 1.08f};
@@ -141,7 +145,8 @@ void MakeCornerButtons(RectTransform* start, StartLevelController& flow) {
 LevelsProgress* MakeStrip(RectTransform* start) {
     constexpr int kLevels = 5;
     constexpr float kCell = 150;
-    RectTransform* strip = Rect(start, "LevelsProgress", {0.5f, 0}, {0.5f, 0.5f}, {kCell * kLevels, 150}, {0, 300});
+    // Under the level bar, clear of the buttons in the top corners.
+    RectTransform* strip = Rect(start, "LevelsProgress", {0.5f, 1}, {0.5f, 0.5f}, {kCell * kLevels, 150}, {0, -270});
     return strip->gameObject()->AddComponent<LevelsProgress>([&](LevelsProgress& progress) {
         progress.levelsNumber = kLevels;
         progress.completeLevelIcon = GameIcons::Get(Icon::LevelComplete);

@@ -16,8 +16,9 @@ class StartLevelController;
 
 namespace LevelScreens {
 
-// Under the start screen `start`: the settings button and panel, the shop and multiplier buttons, the level strip,
-// and the place of the fortune wheel's button ("FortuneWheelSlot", under the settings button).
+// Under the start screen `start`: the settings button and panel, the level strip under the level bar, the shop and
+// multiplier buttons beside "Hold to smash", and the place of the fortune wheel's button ("FortuneWheelSlot", under
+// the settings button).
 LevelsProgress* MakeStartControls(Platform::RectTransform* start, StartLevelController& flow, LevelUIController& ui);
 
 // The win screen (its count-ups and the doubled reward), the lose screen and the second chance, under one root.
