@@ -6,6 +6,7 @@
 #include "GameSceneFixture.h"
 #include "game/LevelUIController.h"
 #include "game/LevelsProgress.h"
+#include "game/LoopMotionControllerUI.h"
 #include "game/SaveController.h"
 #include "game/ShopController.h"
 #include "game/StartLevelController.h"
@@ -302,6 +303,47 @@ TEST_F(LevelFlowTest, TheShopAndTheGameSwitchByNameKeepingTheStoredState) {
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(ui->MoneyText()->text(), "321");
     EXPECT_EQ(Platform::Object::FindObjectOfType<StartLevelController>()->moneyForLevel, 0) << "made afresh";
+}
+
+TEST_F(LevelFlowTest, ALoopedMotionGoesToItsTargetAndBackWithoutEndAndATargetOfZeroStaysPut) {
+    const struct {
+        MoveType type;
+        Platform::Vector2 target;
+        // Where it is at the end of the first move.
+        Platform::Vector2 halfway;
+    } cases[] = {{MoveType::LoopMoving, {100, 40}, {100, 40}},
+                 {MoveType::LoopMoving, {0, 0}, {10, 20}},
+                 {MoveType::LoopScale, {2, 3}, {2, 3}},
+                 {MoveType::LoopScale, {0, 0}, {1, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        auto* rect = Platform::GameObject::Create("Looped")->AddComponent<Platform::RectTransform>();
+        rect->SetAnchoredPosition({10, 20});
+        rect->gameObject()->AddComponent<LoopMotionControllerUI>([&](LoopMotionControllerUI& loop) {
+            loop.moveType = c.type;
+            loop.targetPosition = c.type == MoveType::LoopMoving ? c.target : Platform::Vector2{};
+            loop.targetScale = c.type == MoveType::LoopScale ? c.target : Platform::Vector2{};
+            loop.moveDuration = 0.5f;
+        });
+        const auto now = [&] {
+            return c.type == MoveType::LoopMoving ? rect->anchoredPosition()
+                                                  : Platform::Vector2{rect->localScale().x, rect->localScale().y};
+        };
+        const Platform::Vector2 start = now();
+        const auto at = [&](Platform::Vector2 point) {
+            return [&, point] { return (now() - point).magnitude() < 0.01f; };
+        };
+        ASSERT_TRUE(FramesUntil(at(c.halfway), 35));
+        ASSERT_TRUE(FramesUntil(at(start), 35)) << "back";
+        ASSERT_TRUE(FramesUntil(at(c.halfway), 35)) << "and again";
+        if (c.halfway == start) {
+            for (int frame = 0; frame < 60; ++frame) {
+                Frame();
+                ASSERT_TRUE(at(start)());
+            }
+        }
+        Platform::Object::Destroy(rect->gameObject());
+    }
 }
 
 // With the reward layer, for the doubled reward's advert.
