@@ -130,6 +130,8 @@ Platform::Button* MakeButton(RectTransform* parent, std::string name, int textId
     return button;
 }
 
+constexpr float kBackgroundBonusShare = 0.7f;
+
 // A white card in the middle of the screen.
 RectTransform* Card(RectTransform* parent, std::string name, float height) {
     RectTransform* card = Rect(parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, {860, height});
@@ -141,7 +143,8 @@ GameObject* MakeCamera() {
     GameObject* eye = GameObject::Create("Main Camera");
     eye->SetTag("MainCamera");
     eye->AddComponent<Platform::Camera>()->SetFieldOfView(66.1f);
-    eye->AddComponent<CameraControl>();
+    // The breaking bonus tints the level's background by a part.
+    eye->AddComponent<CameraControl>()->overrideMultiplier = kBackgroundBonusShare;
     return eye;
 }
 

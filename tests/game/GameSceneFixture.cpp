@@ -179,7 +179,12 @@ bool GameSceneTest::BallDown() const {
 }
 
 int GameSceneTest::BrokenRings() const {
-    return game_->GarbageObjects ? game_->GarbageObjects->transform()->childCount() : 0;
+    if (!game_->GarbageObjects) return 0;
+    // Meteors fly there too.
+    const Platform::Transform& garbage = *game_->GarbageObjects->transform();
+    int rings = 0;
+    for (int i = 0; i < garbage.childCount(); ++i) rings += garbage.GetChild(i)->CompareTag(GameManager::kBrokenStepTag);
+    return rings;
 }
 
 }  // namespace TowerGame::Testing
