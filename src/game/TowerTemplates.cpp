@@ -320,7 +320,7 @@ void BuildMeteor(GameObject& root) {
     auto* body = root.AddComponent<Platform::Rigidbody>();
     body->SetUseGravity(false);
     GameObject* rock = GameObject::Create("Rock", root.transform());
-    auto* renderer = DrawMesh(*rock, Meshes::UvSphere(0.22f, 10, 7), MaterialOf("Meteor", "Standard", {1, 0.62f, 0.25f, 1}));
+    auto* renderer = DrawMesh(*rock, Meshes::UvSphere(0.3f, 10, 7), MaterialOf("Meteor", "Standard", {1, 0.62f, 0.25f, 1}));
     renderer->material().lit = false;
     auto* flames = root.AddComponent<Platform::ParticleSystem>();
     auto& main = flames->main();
@@ -328,7 +328,7 @@ void BuildMeteor(GameObject& root) {
     main.duration = 1;
     main.startLifetime = 0.5f;
     main.startSpeed = 0.4f;
-    main.startSize = 0.32f;
+    main.startSize = 0.5f;
     main.startColor = {1, 0.5f, 0.15f, 0.8f};
     main.gravityModifier = 0;
     main.rateOverTime = 60;

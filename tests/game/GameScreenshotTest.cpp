@@ -5,6 +5,7 @@
 
 #include "GameSceneFixture.h"
 #include "platform/base/Math.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/ui/Screen.h"
 #include "rewards/sdk/Klembor.h"
 #include "support/Screenshot.h"
@@ -70,6 +71,35 @@ TEST_F(GameScreenshotTest, ALevelFromItsStartScreenToItsEnd) {
     Frames(60);
     const auto win = Shoot("win");
     EXPECT_TRUE(White(win.GetPixel(100, 960 - 500))) << "the card";
+}
+
+// Meteor mode with meteors flying past, the stars racing up and the debris in the air; then a super boom diving
+// through the tower.
+TEST_F(GameScreenshotTest, MeteorModeAndASuperBoom) {
+    Load(5, 5);
+    Frames(5);
+    StartPlaying();
+    settings().breakingBonusMax = 0.3f;
+    settings().MeteorGenerateTimeCounterRandomMax = 0.1f;
+    ClearObstacles();
+    ASSERT_TRUE(HoldUntil([&] { return game().isBreakingBonusConsuming && BrokenRings() >= 12; }));
+    const auto meteors = [&] {
+        int flying = 0;
+        const Platform::Transform& garbage = *game().GarbageObjects->transform();
+        for (int i = 0; i < garbage.childCount(); ++i)
+            flying += garbage.GetChild(i)->GetComponent<Platform::Rigidbody>() != nullptr;
+        return flying;
+    };
+    EXPECT_TRUE(HoldUntil([&] { return meteors() >= 3 || !game().isBreakingBonusConsuming; }, 120));
+    Shoot("meteor-mode");
+
+    Release();
+    Frames(60);
+    game().SuperBoomUIAmmo(GameManager::kSuperBoomMax);
+    game().SuperBoom();
+    ASSERT_TRUE(FramesUntil([&] { return game().SuperBoomState == superBoomState::GoToEnd; }));
+    Frames(8);
+    Shoot("super-boom");
 }
 
 }  // namespace
