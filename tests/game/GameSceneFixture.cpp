@@ -1,5 +1,6 @@
 #include "GameSceneFixture.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "core/app/App.h"
@@ -9,6 +10,7 @@
 #include "game/SaveController.h"
 #include "game/StartLevelController.h"
 #include "platform/analytics/AppMetrica.h"
+#include "platform/base/Math.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Screen.h"
@@ -172,6 +174,21 @@ void GameSceneTest::ClearObstacles() {
     for (const StepReferenceToGame& entry : game().generatedLevelSteps) {
         if (entry.index >= 0 && entry.step) MakeRing(*entry.step, false);
     }
+}
+
+bool GameSceneTest::ObstacleNearTheBall(float margin) const {
+    const GameObject* ring = TopRing();
+    if (!ring || !game_->Player) return false;
+    const Platform::Vector3 ball = ring->transform()->InverseTransformPoint(game_->Player->transform()->position());
+    const float toBall = std::atan2(ball.x, ball.z) * Platform::Mathf::Rad2Deg;
+    const int count = ring->transform()->childCount();
+    for (int j = 0; j < count; ++j) {
+        const Platform::Transform& piece = *ring->transform()->GetChild(j);
+        if (piece.name() != "Platform_1") continue;
+        const float half = 180.0f / static_cast<float>(count);
+        if (std::fabs(Platform::Mathf::DeltaAngle(piece.localEulerAngles().y, toBall)) < half + margin) return true;
+    }
+    return false;
 }
 
 bool GameSceneTest::BallDown() const {

@@ -1,38 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "GameSceneFixture.h"
-#include "platform/base/Math.h"
 #include "platform/engine/GameObject.h"
 
 namespace TowerGame {
 namespace {
 
 using Platform::GameObject;
-using Platform::Vector3;
 
 // Ten levels in a row, as a player holds and lets go: the ball smashes while no obstacle of the top ring comes near
 // it, a lost level is tried again and a won one leads to the next by the end screen's button.
 class TenLevelsTest : public Testing::GameSceneTest {
 protected:
     bool RewardLayer() const override { return true; }
-
-    bool ObstacleNearTheBall(float margin) const {
-        const GameObject* ring = TopRing();
-        if (!ring || !game().Player) return false;
-        const Vector3 ball = ring->transform()->InverseTransformPoint(game().Player->transform()->position());
-        const float toBall = std::atan2(ball.x, ball.z) * Platform::Mathf::Rad2Deg;
-        const int count = ring->transform()->childCount();
-        for (int j = 0; j < count; ++j) {
-            const Platform::Transform& piece = *ring->transform()->GetChild(j);
-            if (piece.name() != "Platform_1") continue;
-            const float half = 180.0f / static_cast<float>(count);
-            if (std::fabs(Platform::Mathf::DeltaAngle(piece.localEulerAngles().y, toBall)) < half + margin) return true;
-        }
-        return false;
-    }
 
     // Plays the level that stands until it is won; false when it takes too long.
     bool Win() {
