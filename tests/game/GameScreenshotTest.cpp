@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "GameSceneFixture.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/base/Math.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/ui/Screen.h"
@@ -100,6 +102,30 @@ TEST_F(GameScreenshotTest, MeteorModeAndASuperBoom) {
     ASSERT_TRUE(FramesUntil([&] { return game().SuperBoomState == superBoomState::GoToEnd; }));
     Frames(8);
     Shoot("super-boom");
+}
+
+// The rewarded advert of the second chance as the program shows it: the simulated network's advert over the game,
+// mid-countdown.
+TEST_F(GameScreenshotTest, ARewardedAdvertMidCountdown) {
+    auto network = std::make_shared<Platform::Ads::SimulatedAdNetwork>(
+        Platform::Ads::SimulatedAdOptions{.delivery = Platform::Ads::AdDelivery::Manual, .pauseWhileShowing = false});
+    Platform::Ads::AdNetwork::SetService(network);
+    Load(3, 3);
+    StartPlaying();
+    MakeRing(*TopRing(), true);
+    Ads().script = {OrvaneFramework::RewardedShowResult::Success};
+    ASSERT_TRUE(HoldUntil([&] { return game().endingType != EndingTypes::NONE; }));
+    Release();
+    Frames(30);
+    auto advert = network->CreateRewardedAd("ca-app-pub-3940256099942544/5224354917");
+    advert->Load({}, {});
+    network->DeliverAll();
+    advert->Show();
+    Frames(2, 1.0f);
+    const auto shot = Shoot("rewarded-advert");
+    EXPECT_FALSE(White(shot.GetPixel(100, 960 - 450))) << "the advert covers the second chance's card";
+    advert.reset();
+    Platform::Ads::AdNetwork::SetService(nullptr);
 }
 
 }  // namespace
