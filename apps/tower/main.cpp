@@ -1,32 +1,20 @@
 #include <CLI/CLI.hpp>
 
 #include "HeadlessConsent.h"
+#include "Run.h"
 
 #include "game/GameScene.h"
-#include "platform/ads/AdNetwork.h"
-#include "platform/analytics/Events.h"
-#include "platform/backend/Backend.h"
-#include "platform/backend/HttpBackendClient.h"
-#include "platform/backend/LocalBackend.h"
 #include "platform/base/Exception.h"
-#include "platform/device/DesktopNotificationService.h"
-#include "platform/device/InstallReferrer.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Resources.h"
-#include "platform/json/Json.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/render/scene/DesktopLoop.h"
 #include "rewards/sdk/Klembor.h"
-#include "server/CloudFunctions.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -39,6 +27,7 @@ struct Options {
     std::optional<std::pair<long, long>> hold;
     std::string backend = "local";
     std::string consent;
+    std::string scene{TowerGame::GameScene::Name};
 };
 
 // "WxH" with both sides positive.
@@ -72,38 +61,6 @@ std::string CheckBackend(const std::string& text) {
     return "expected local, playfab or an http(s) address";
 }
 
-// The embedded backend's settings document; none when the file is missing.
-boost::json::object ReadBackendSettings(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    boost::json::value settings = Platform::Json::Parse(text);
-    if (!settings.is_object()) throw Platform::FormatException(file.string() + ": expected an object");
-    return std::move(settings.as_object());
-}
-
-// The client of --backend: the embedded backend over the data folder, the service (its address comes from the
-// title id that the login sets), or a server at the address given. In simulated time the embedded backend answers
-// every call in the frame after it, as if it took no time.
-std::shared_ptr<Platform::Backend::IBackendClient> MakeBackend(const std::string& choice,
-                                                               const std::filesystem::path& dataFolder,
-                                                               bool simulatedTime) {
-    if (choice == "local") {
-        const std::filesystem::path assets = Platform::Resources::assetsFolder() / "Backend";
-        return std::make_shared<Platform::Backend::LocalBackend>(
-            Platform::Backend::LocalBackendOptions{.database = dataFolder / "backend.db",
-                                                   .titleData = assets / "title-data",
-                                                   .settings = ReadBackendSettings(assets / "settings.json"),
-                                                   .functions = TowerServer::CloudFunctions::Table(),
-                                                   .clock = std::make_shared<Platform::SystemDeviceClock>(),
-                                                   .deviceId = {},
-                                                   .answerByNextDrain = simulatedTime});
-    }
-    Platform::Backend::HttpBackendOptions http;
-    if (choice != "playfab") http.baseUrl = choice;
-    return std::make_shared<Platform::Backend::HttpBackendClient>(std::move(http));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +87,12 @@ int main(int argc, char** argv) {
     cli.add_option("--consent", options.consent,
                    "Answer the privacy consent window of a --headless or --screenshot run: accept or refuse")
         ->check(CLI::IsMember({"accept", "refuse"}));
+    cli.add_option("--scene", options.scene,
+                   "The scene to open: GameScene (the game, the default) or ExampleScene (the reward SDK's test "
+                   "screen)")
+        ->check([](const std::string& name) {
+            return Platform::SceneManager::IsRegistered(name) ? std::string() : "no scene is named " + name;
+        });
 
     try {
         cli.parse(argc, argv);
@@ -163,34 +126,19 @@ int main(int argc, char** argv) {
     engineOptions.dataFolder = options.dataDir;
     engineOptions.persistentSettings = true;
     Platform::Engine& engine = Platform::Engine::Reset(std::move(engineOptions));
-    // Local notifications are kept in the data folder, so a reminder scheduled in one run is still due in the next.
-    const std::filesystem::path dataFolder = Platform::Application::persistentDataPath();
-    Platform::Device::Notifications::SetService(std::make_shared<Platform::Device::DesktopNotificationService>(
-        Platform::Device::DesktopNotificationOptions{.folder = dataFolder}));
+    TowerApp::RunOptions runOptions{.backend = options.backend,
+                                    .simulatedTime = Platform::Render::RunsInSimulatedTime(desktop)};
+    if (options.consent == "accept") runOptions.consent = ConsentAnswer::Accept;
+    if (options.consent == "refuse") runOptions.consent = ConsentAnswer::Refuse;
+    std::optional<TowerApp::Run> run;
     try {
-        Platform::Backend::Backend::SetClient(
-            MakeBackend(options.backend, dataFolder, Platform::Render::RunsInSimulatedTime(desktop)));
+        run.emplace(engine, std::move(runOptions));
     } catch (const Platform::Exception& e) {
         std::cerr << "tower: --backend " << options.backend << ": " << e.Message() << "\n";
-        Platform::Device::Notifications::SetService(nullptr);
         Platform::Engine::Shutdown();
         return e.Kind() == Platform::ExceptionKind::Argument ? 2 : 1;
     }
-    // Every run, headless too, keeps what the analytics SDKs send in the data folder.
-    Platform::Analytics::Events::SetSink(std::make_shared<Platform::Analytics::EventsFile>(
-        Platform::Analytics::EventsFileOptions{.path = dataFolder / Platform::Analytics::EventsFile::kFileName}));
-    Platform::Device::InstallReferrer::SetService(
-        std::make_shared<Platform::Device::DesktopInstallReferrerService>(dataFolder));
-    if (options.consent == "accept") AnswerConsentWindow(engine, ConsentAnswer::Accept);
-    if (options.consent == "refuse") AnswerConsentWindow(engine, ConsentAnswer::Refuse);
-    // The game scene is the first; its reward bootstrap boots the reward layer from the boot configuration and its
-    // manifest while the game plays. A boot that fails ends the program with its error.
-    engine.Boot(TowerGame::GameScene::Name);
-    std::exception_ptr bootError;
-    KlemborSDK::Klembor::Init({}, [&](const std::exception_ptr& error) {
-        bootError = error;
-        Platform::Application::Quit();
-    });
+    run->Boot(options.scene);
     int code = 0;
     try {
         code = Platform::Render::RunDesktop(engine, desktop);
@@ -199,20 +147,13 @@ int main(int argc, char** argv) {
         code = 1;
     }
     // A refused consent quits before the reward layer is up: an answer, not a failure to start.
-    if (bootError) {
-        std::cerr << "tower: " << Platform::Describe(bootError).message << "\n";
+    if (run->bootError()) {
+        std::cerr << "tower: " << Platform::Describe(run->bootError()).message << "\n";
         code = 1;
     } else if (code == 0 && options.frames && !KlemborSDK::Klembor::Initialized() && !engine.quitRequested()) {
         std::cerr << "tower: the reward layer was not up after " << *options.frames << " frames\n";
         code = 1;
     }
-    Platform::Backend::Backend::SetClient(nullptr);
-    Platform::Device::Notifications::SetService(nullptr);
-    // The ad network's thread ends with the engine, not at exit.
-    Platform::Ads::AdNetwork::SetService(nullptr);
-    Platform::Engine::Shutdown();
-    // After the modules are gone, so that what they sent on the way out is written too.
-    Platform::Device::InstallReferrer::SetService(nullptr);
-    Platform::Analytics::Events::SetSink(nullptr);
+    run.reset();
     return code;
 }

@@ -13,9 +13,25 @@
 // a device login is unanswered shares it instead of sending another. The profile of the last successful login is
 // kept in the local store, so LoggedIn and Profile answer before any call; Logout removes it.
 //
+// Once the player is known to the backend (PlayfabAccountServices.cpp):
+//
+//     reports     every rewarded advert watched to its reward ("ReportRewardedAd") and every watched interstitial
+//                 ("ReportInterstitialAd"), while a profile and a cloud-function module are held; the install
+//                 referrer after every processed login ("ReportInstallReferrer"); their answers are not read
+//     build gate  after every processed login while validateProductionBundleId is set: the title data "game_meta"
+//                 may replace Host and, for another production bundle id or a build below minVersion, raises
+//                 OnAppRedirectionReceived with the id to install (this app's own when the document names none)
+//     player data private entries of the backend's user data, and the save slot "save_data" on top of them
+//     web page    the account page, after a confirmation pop-up
+//
+// The save slot never puts a default over a save in the cloud: GetSaveData keeps a default it had to make marked
+// in the local store until the slot has been read (a save there replaces it, locally too) or found absent or
+// empty (the default is uploaded), and UploadSaveData of a marked save writes only over an absent or empty slot.
+//
 // Log lines ("PLAYFAB: ...") print with the configuration's enableDebugLog; the custom id, which is the account's
-// credential, shows only as its first 4 characters and "…", and the session ticket and entity token never show.
-// The backend client answers on the main thread (platform/backend), and so does everything here.
+// credential, shows only as its first 4 characters and "…", and the session ticket, the entity token and the account
+// page's address never show. The backend client answers on the main thread (platform/backend), and so does
+// everything here; advert events from another thread are taken to the main thread first.
 
 #include <any>
 #include <exception>
@@ -23,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cloud/PlayfabConfig.h"
 #include "cloud/PlayfabProfile.h"
@@ -37,6 +54,9 @@
 
 namespace OrvaneFramework {
 
+class IAdsManager;
+class ICloudScriptManager;
+
 class PlayfabAuthManager : public Module, public virtual ICloudAuthentication {
 public:
     using DependsOnModules = ModuleList<INetworkManager, IPrivacyPolicyProvider>;
@@ -44,6 +64,10 @@ public:
 
     // How long the advertising identifier and the login's answer are waited for, each, in seconds of real time.
     static constexpr float kLoginTimeout = 5;
+    // The partner game platform's app, whose presence the install-referrer report tells.
+    static constexpr std::string_view PartnerAppBundleId = "com.example.pemble";
+    // The title data of the build gate.
+    static constexpr std::string_view GameMetaKey = "game_meta";
 
     explicit PlayfabAuthManager(ModuleConfigLink config = {});
 
@@ -112,11 +136,35 @@ private:
     // "PLAYFAB: " and the line, through Log.
     void Info(const std::string& line) const;
 
-    // What the backend reports, the build gate and the account page add once the player is known
+    // What the backend reports, the build gate, the player data and the account page add once the player is known
     // (PlayfabAccountServices.cpp).
+
+    // How a read of the save slot went, for the save operations to tell a slot that holds nothing from one that
+    // could not be read.
+    struct SlotRead {
+        enum class Outcome { Read, Absent, Empty, Failed };
+        Outcome outcome = Outcome::Failed;
+        // Read: the save.
+        std::shared_ptr<ICloudSave> save;
+        // Every other outcome: what DownloadSaveData rejects with.
+        std::exception_ptr error;
+    };
+
     void OnModulesInitialized();
+    // Sends the report `function` of a watched advert; a rewarded one has its placement.
+    void ReportAdvert(std::string_view function, const std::optional<std::string>& placement);
     void StartBuildGate();
     void ReportInstallReferrer();
+    // The entry of the player's data; nothing when the backend has none.
+    IPromise<std::optional<std::string>> GetDataEntry(const std::string& key);
+    // The title data entry; rejects with "Empty response" when there is none, with the error's name on an error.
+    IPromise<std::string> GetTitleData(const std::string& key);
+    IPromise<SlotRead> ReadSaveSlot(const CloudSaveType& type);
+    // Whether the local record of the save class is a default that the cloud slot has not settled yet.
+    bool IsUnsettled(const CloudSaveType& type);
+    void MarkUnsettled(const CloudSaveType& type, bool unsettled);
+    // The account page of the last device login; nothing, with a line saying why, when none can be made.
+    std::optional<std::string> AccountPageAddress() const;
 
     std::string host_;
     // The trimmed title id, set by the start.
@@ -125,6 +173,9 @@ private:
     std::shared_ptr<PlayfabProfile> profile_;
     std::optional<std::string> loggedInCustomId_;
     std::optional<DeviceLogin> deviceLogin_;
+    // Looked up once every module has started.
+    IAdsManager* ads_ = nullptr;
+    ICloudScriptManager* cloudScript_ = nullptr;
 
     Platform::Event<void(const std::string&)> onAppRedirection_;
     Platform::Event<void()> onLogin_;

@@ -7,7 +7,11 @@
 #include "core/app/ModuleLink.h"
 #include "core/services/CoroutineTimer.h"
 #include "core/services/JsonSerializator.h"
+#include "core/services/LocalizationManager.h"
+#include "core/services/ResourcesManager.h"
 #include "platform/backend/Backend.h"
+#include "ui/windows/WindowsManager.h"
+#include "ui/windows/WindowsManagerTemplate.h"
 
 TOWER_MODULE(TestSupport::ScriptedNetworkManager, OrvaneFramework::INetworkManager)
 TOWER_MODULE(LoginTesting::ScriptedConsent, OrvaneFramework::IPrivacyPolicyProvider)
@@ -25,13 +29,19 @@ void LoginTest::SetUp() {
     // The configuration as it is when a run first loads it.
     registrations_.push_back(Platform::Resources::Register(
         kConfigPath, [this] { return std::unique_ptr<Platform::Object>(std::make_unique<PlayfabConfig>(config)); }));
+    AddModules();
+    Platform::Backend::Backend::SetClient(backend);
+}
+
+void LoginTest::AddModules() {
     factory.Add<CoroutineTimer, ITimer>()
         .Add<JsonSerializator, ISerializator>()
         .Add<TestSupport::ScriptedNetworkManager, INetworkManager>()
-        .Add<ScriptedConsent, IPrivacyPolicyProvider>()
-        .Add(ModuleLink::Create<ICloudAuthentication>(ModuleRegistry::Class<PlayfabAuthManager>(), {},
-                                                      ModuleConfigLink(kConfigPath)));
-    Platform::Backend::Backend::SetClient(backend);
+        .Add<ScriptedConsent, IPrivacyPolicyProvider>();
+    if (withLoginModule) {
+        factory.Add(ModuleLink::Create<ICloudAuthentication>(ModuleRegistry::Class<PlayfabAuthManager>(), {},
+                                                             ModuleConfigLink(kConfigPath)));
+    }
 }
 
 void LoginTest::TearDown() {
@@ -48,6 +58,8 @@ void LoginTest::StartRun() {
     Platform::Testing::HeadlessOptions options;
     options.engine.dataFolder = folder;
     options.engine.persistentSettings = true;
+    options.engine.platform = platform;
+    options.engine.systemLanguage = Platform::SystemLanguage::English;
     options.engine.advertisingIdentifier = [this](Platform::AdvertisingIdentifierCallback callback) {
         adIdRequests.push_back(std::move(callback));
     };
@@ -64,6 +76,15 @@ IPromise<> LoginTest::Start() {
     IPromise<> ready = CreateApp();
     Consent(true);
     return ready;
+}
+
+void LoginTest::AddWindows() {
+    factory
+        .Add(ModuleLink::Create<ILocalizationManager>(ModuleRegistry::Class<LocalizationManager>(), {},
+                                                      ModuleConfigLink("Configs/LocalizationConfig")))
+        .Add<ResourcesManager, IResourcesManager>()
+        .Add(ModuleLink::Create<IWindowsManager>(ModuleRegistry::Class<WindowsManager>(),
+                                                 BehaviourModuleLink(std::string(WindowsManagerTemplatePath))));
 }
 
 void LoginTest::FreshBackend() {

@@ -57,6 +57,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The modules of the application, added to `factory` by SetUp.
+    virtual void AddModules();
 
     // Ends the last run, then starts an engine on the data folder.
     void StartRun();
@@ -65,6 +67,9 @@ protected:
     IPromise<> CreateApp() { return LoginApp::Create(nullptr, logger, factory, false); }
     // StartRun, CreateApp and the consent given: the login id is being asked for.
     IPromise<> Start();
+    // The modules that windows need (localization, resources, the windows manager with every window), added to
+    // the factory before the login's run starts.
+    void AddWindows();
 
     PlayfabAuthManager& auth() { return *LoginApp::Main().GetModule<PlayfabAuthManager>(); }
     ScriptedConsent& consent() { return *LoginApp::Main().GetModule<ScriptedConsent>(); }
@@ -80,7 +85,10 @@ protected:
     // Answers the oldest advertising-identifier request.
     void AnswerAdId(const std::string& id, bool trackingEnabled = true, const std::string& error = {});
 
-    void Frame() { headless_->Frame(); }
+    void Frame(float seconds = Platform::Testing::kFrameTime) { headless_->Frame(seconds); }
+    // Long enough for a window's show or hide animation, and what was queued behind it, to end.
+    void Settle() { headless_->Frames(12, 0.125f); }
+    Platform::Testing::HeadlessEngine& headless() { return *headless_; }
     // Frames of 1/60 s for about that long.
     void Seconds(float seconds) { headless_->Frames(static_cast<int>(seconds * 60 + 0.5f)); }
     Platform::LogCapture& log() { return headless_->log(); }
@@ -94,6 +102,10 @@ protected:
     static boost::json::object LoginAnswer(const std::string& playFabId, bool newlyCreated = false);
 
     PlayfabConfig config;
+    // Set by a fixture's constructor: without it the application has no ICloudAuthentication.
+    bool withLoginModule = true;
+    // The platform of the runs that start after it is set.
+    Platform::RuntimePlatform platform = Platform::RuntimePlatform::LinuxPlayer;
     std::shared_ptr<ScriptedBackend> backend = std::make_shared<ScriptedBackend>();
     TestSupport::RecordingLogger logger;
     TestSupport::ListModuleFactory factory;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,8 +67,10 @@ TEST_F(GetWalletTest, TheBalanceMovesOnlyWithACommittedCallAndIsKept) {
 TEST(CloudFunctionsTest, TheTableHoldsEveryRegisteredFunctionAndTable) {
     const CloudFunctionTable table = CloudFunctions::Table();
     EXPECT_EQ(table.functions.count("GetWallet"), 1u);
-    ASSERT_FALSE(table.schema.empty());
-    EXPECT_NE(table.schema[0].find("credits"), std::string::npos);
+    // Registered at static initialisation, in an order of the linker's.
+    EXPECT_TRUE(std::ranges::any_of(table.schema, [](const std::string& sql) {
+        return sql.find("CREATE TABLE IF NOT EXISTS credits") != std::string::npos;
+    }));
 }
 
 }  // namespace

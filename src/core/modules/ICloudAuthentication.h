@@ -103,8 +103,9 @@ public:
     // that login's answer instead of sending another.
     virtual IPromise<CloudActionResult> LoginWithDeviceId() = 0;
 
-    // Writes one public entry of the player's data in the backend. Rejects with the backend's message, or with the
-    // client's refusal while no player is logged in. Settles on the backend client's thread.
+    // Writes one entry of the player's data in the backend, readable by the player and the cloud functions only.
+    // Rejects with the backend's message, or with the client's refusal while no player is logged in. Settles on the
+    // backend client's thread.
     virtual IPromise<> UploadData(std::string key, std::string data) = 0;
     // The entry of the player's data; rejects with "Cannot get data with key " + the key when there is none, with
     // the backend's message, or with the client's refusal. Settles on the backend client's thread.
@@ -120,7 +121,8 @@ public:
     // and when the read fails or the text is empty or does not parse.
     virtual IPromise<std::shared_ptr<ICloudSave>> DownloadSaveData(const CloudSaveType& type) = 0;
     // Writes the record's JSON text into the save slot; rejects at once with "PLAYFAB: Not logged in" while no
-    // profile is held, else as UploadData.
+    // profile is held, else as UploadData. A save that GetSaveData made as a default and could not settle yet goes
+    // only into an absent or empty slot: over a save it rejects and writes nothing.
     template <CloudSaveRecord T>
     IPromise<> UploadSaveData(const T& data) {
         return UploadSaveData(data, CloudSaveType::Of<T>());
@@ -128,7 +130,9 @@ public:
     // `data` is a save of `type`.
     virtual IPromise<> UploadSaveData(const ICloudSave& data, const CloudSaveType& type) = 0;
     // The player's save, never rejected: the local copy when one is stored; else a new default (stored at once)
-    // that the save slot replaces when a login succeeds and the slot reads, and that is uploaded when it does not.
+    // that the save slot replaces (locally too) once a login succeeds and the slot holds a save, and that is
+    // uploaded when the slot is absent or empty. Until then the default stays marked as one: a later call reads the
+    // slot again, and UploadSaveData of it writes over an absent or empty slot only.
     template <CloudSaveRecord T>
     IPromise<std::shared_ptr<T>> GetSaveData(std::function<T()> defaultSaveData) {
         return detail::ConvertPromise<std::shared_ptr<T>>(
