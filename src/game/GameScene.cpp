@@ -66,11 +66,14 @@ protected:
     }
 };
 
+constexpr float kBackgroundBonusShare = 0.7f;
+
 GameObject* MakeCamera() {
     GameObject* eye = GameObject::Create("Main Camera");
     eye->SetTag("MainCamera");
     eye->AddComponent<Platform::Camera>()->SetFieldOfView(66.1f);
-    eye->AddComponent<CameraControl>();
+    // The breaking bonus tints the level's background by a part.
+    eye->AddComponent<CameraControl>()->overrideMultiplier = kBackgroundBonusShare;
     return eye;
 }
 
