@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
+#include "game/BonusSkinPanel.h"
 #include "platform/engine/GameObject.h"
 
 namespace TowerGame {
@@ -19,6 +20,11 @@ protected:
     // Plays the level that stands until it is won; false when it takes too long.
     bool Win() {
         for (int attempt = 0; attempt < 12; ++attempt) {
+            // Every third level offers a skin for an advert: declined, as its button does.
+            if (game().bonusSkinPanel && game().bonusSkinPanel->panel->activeSelf()) {
+                game().bonusSkinPanel->NoAction();
+                Frames(30);
+            }
             StartPlaying();
             const bool ended = FramesUntil(
                 [&] {
