@@ -165,7 +165,9 @@ void MakeError(RectTransform* canvas, ExampleGame& screen) {
 void ExampleScene::Build() {
     auto* canvasObject = Platform::GameObject::Create("Canvas");
     canvasObject->AddComponent<Platform::Canvas>();
-    canvasObject->AddComponent<Platform::CanvasScaler>();
+    // The portrait layout fits whole in a window of any shape.
+    canvasObject->AddComponent<Platform::CanvasScaler>()->SetScreenMatchMode(
+        Platform::CanvasScaler::ScreenMatchMode::Expand);
     auto* canvas = canvasObject->GetComponent<RectTransform>();
 
     auto* screen = Platform::GameObject::Create("ExampleGame")->AddComponent<ExampleGame>();

@@ -222,7 +222,9 @@ void GameScene::Build(bool rewardLayer) {
 
     auto* canvasObject = GameObject::Create("GameCanvas");
     canvasObject->AddComponent<Platform::Canvas>();
-    canvasObject->AddComponent<Platform::CanvasScaler>();
+    // The portrait layout fits whole in a window of any shape.
+    canvasObject->AddComponent<Platform::CanvasScaler>()->SetScreenMatchMode(
+        Platform::CanvasScaler::ScreenMatchMode::Expand);
     auto* canvas = canvasObject->GetComponent<RectTransform>();
 
     GameObject* managerObject = GameObject::Create("GameManager");

@@ -66,7 +66,9 @@ void ShopScene::Build() {
     EnsureLocalizator();
     auto* canvasObject = GameObject::Create("ShopCanvas");
     canvasObject->AddComponent<Platform::Canvas>();
-    canvasObject->AddComponent<Platform::CanvasScaler>();
+    // The portrait layout fits whole in a window of any shape.
+    canvasObject->AddComponent<Platform::CanvasScaler>()->SetScreenMatchMode(
+        Platform::CanvasScaler::ScreenMatchMode::Expand);
     auto* canvas = canvasObject->GetComponent<RectTransform>();
     Plain(Stretched(canvas, "Background"), kBackground);
 

@@ -243,7 +243,9 @@ RootCanvas* WindowsManager::FindCanvas(CanvasType type) {
     auto* object = Platform::GameObject::Create(typeName, transform());
     object->AddComponent<Platform::RectTransform>();
     object->AddComponent<Platform::Canvas>();
-    object->AddComponent<Platform::CanvasScaler>();
+    // The portrait windows fit whole in a window of any shape.
+    object->AddComponent<Platform::CanvasScaler>()->SetScreenMatchMode(
+        Platform::CanvasScaler::ScreenMatchMode::Expand);
     auto* made = object->AddComponent<RootCanvas>([type](RootCanvas& canvas) { canvas.type = type; });
     canvases_.emplace_back(made);
     Debug::LogWarning(Platform::Format("Canvas root of type {0} not found. Creating default one", typeName));

@@ -1,5 +1,6 @@
 #include "platform/engine/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -28,12 +29,23 @@ void CanvasScaler::SetMatchWidthOrHeight(float match) {
     Apply();
 }
 
+void CanvasScaler::SetScreenMatchMode(ScreenMatchMode mode) {
+    screenMatch_ = mode;
+    Apply();
+}
+
 float CanvasScaler::ComputeScale() const {
     float scale = scaleFactor_;
     if (mode_ == ScaleMode::ScaleWithScreenSize) {
         const float logWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution_.x);
         const float logHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution_.y);
-        scale = std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, match_));
+        switch (screenMatch_) {
+            case ScreenMatchMode::MatchWidthOrHeight:
+                scale = std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, match_));
+                break;
+            case ScreenMatchMode::Expand: scale = std::exp2(std::min(logWidth, logHeight)); break;
+            case ScreenMatchMode::Shrink: scale = std::exp2(std::max(logWidth, logHeight)); break;
+        }
     }
     return scale > 0 && std::isfinite(scale) ? scale : 1.0f;
 }

@@ -15,6 +15,9 @@ public:
     using RequiredComponent = RectTransform;
 
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // ScaleWithScreenSize: blend the width's and the height's scale by `matchWidthOrHeight`, or take the smaller
+    // (Expand: the reference area always fits, as a portrait layout in a landscape window needs) or the larger.
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     CanvasScaler() = default;
     CanvasScaler(const CanvasScaler&) = default;
@@ -29,6 +32,8 @@ public:
     void SetReferenceResolution(Vector2 resolution);
     float matchWidthOrHeight() const noexcept { return match_; }
     void SetMatchWidthOrHeight(float match);
+    ScreenMatchMode screenMatchMode() const noexcept { return screenMatch_; }
+    void SetScreenMatchMode(ScreenMatchMode mode);
 
     // For the screen's current size; 1 where the screen or the settings give no finite positive scale.
     float ComputeScale() const;
@@ -44,6 +49,7 @@ private:
     float scaleFactor_ = 1;
     Vector2 referenceResolution_{1080, 1920};
     float match_ = 0;
+    ScreenMatchMode screenMatch_ = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 }  // namespace Platform

@@ -52,6 +52,28 @@ TEST_F(CanvasTest, RootCanvasFollowsTheScreen) {
     }
 }
 
+TEST_F(CanvasTest, ExpandFitsTheReferenceAreaAndShrinkFillsTheScreen) {
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    const struct {
+        CanvasScaler::ScreenMatchMode mode;
+        int width, height;
+        float scale;
+    } cases[] = {
+        {CanvasScaler::ScreenMatchMode::Expand, 960, 540, 0.28125f},
+        {CanvasScaler::ScreenMatchMode::Expand, 540, 960, 0.5f},
+        {CanvasScaler::ScreenMatchMode::Expand, 1080, 2340, 1},
+        {CanvasScaler::ScreenMatchMode::Shrink, 960, 540, 0.88889f},
+        {CanvasScaler::ScreenMatchMode::Shrink, 1080, 2340, 1.21875f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        scaler->SetScreenMatchMode(c.mode);
+        Screen::SetSize(c.width, c.height);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
+    }
+}
+
 TEST_F(CanvasTest, StretchedChildrenFillTheScreenAtAnyScale) {
     Canvas* canvas = MakeCanvas();
     RectTransform* panel = MakeRect("Panel", canvas->transform());
