@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "GameSceneFixture.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/render/scene/Camera.h"
+#include "support/TowerPlayer.h"
 
 namespace TowerGame {
 namespace {
@@ -23,22 +23,6 @@ using Platform::Vector3;
 
 class GamePlayTest : public Testing::GameSceneTest {
 protected:
-    // Whether an obstacle of the top ring lies within `margin` degrees of the ball's side of the tower.
-    bool ObstacleNearTheBall(float margin) const {
-        const GameObject* ring = TopRing();
-        if (!ring) return false;
-        const Vector3 ball = ring->transform()->InverseTransformPoint(game().Player->transform()->position());
-        const float toBall = std::atan2(ball.x, ball.z) * Platform::Mathf::Rad2Deg;
-        const int count = ring->transform()->childCount();
-        for (int j = 0; j < count; ++j) {
-            const Platform::Transform& piece = *ring->transform()->GetChild(j);
-            if (piece.name() != "Platform_1") continue;
-            const float half = 180.0f / static_cast<float>(count);
-            const float offset = std::fabs(Platform::Mathf::DeltaAngle(piece.localEulerAngles().y, toBall));
-            if (offset < half + margin) return true;
-        }
-        return false;
-    }
     // The top ring becomes all obstacles (or all normal pieces) and the ball bounces until it has touched it so.
     bool BounceOn(bool obstacle) {
         GameObject* ring = TopRing();
@@ -71,7 +55,7 @@ TEST_F(GamePlayTest, ALevelIsWonByHoldingOnlyWhileNoObstacleIsUnderTheBall) {
     StartPlaying();
     const bool won = FramesUntil(
         [&] {
-            if (ObstacleNearTheBall(18)) {
+            if (TestSupport::ObstacleNearTheBall(game(), 18)) {
                 Release();
             } else {
                 Hold();

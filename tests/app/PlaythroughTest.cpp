@@ -1,0 +1,291 @@
+// A player's sessions with the whole program headless, played through its screens by scripted input alone: the
+// pointer on the tower and on the windows' buttons, the ad network's adverts watched to their close button. The
+// embedded backend keeps what the sessions earn in the data folder, and a session with no backend in reach still
+// plays.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/app/App.h"
+#include "core/modules/ICloudAuthentication.h"
+#include "core/modules/IProgressTracker.h"
+#include "core/services/IWindowsManager.h"
+#include "game/GameManager.h"
+#include "game/StartLevelController.h"
+#include "platform/device/PackageManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Screen.h"
+#include "platform/engine/ui/Text.h"
+#include "rewards/progress/NotificationWindow.h"
+#include "rewards/progress/ProgressTrackerWindow.h"
+#include "rewards/progress/QuestView.h"
+#include "rewards/sdk/CompleteQuestForAdButton.h"
+#include "rewards/sdk/Klembor.h"
+#include "rewards/sdk/KlemborBootstrap.h"
+#include "support/TowerPlayer.h"
+#include "support/UiTest.h"
+#include "support/WholeApp.h"
+#include "ui/stock/PrivacyPolicyWindow.h"
+
+namespace PlaythroughTesting {
+namespace {
+
+using namespace OrvaneFramework;
+using KlemborSDK::Klembor;
+using KlemborSDK::ProgressTrackerWindow;
+using Platform::GameObject;
+using Platform::LogType;
+using Platform::Testing::ClickOn;
+using Strings = std::vector<std::string>;
+using TestSupport::WholeApp;
+using TowerGame::EndingTypes;
+using TowerGame::GameManager;
+
+// The quest that watched adverts advance, its row's title and its reward.
+constexpr const char* kAdvertQuest = "grab_reward";
+constexpr const char* kAdvertQuestTitle = "Watch 3 videos";
+constexpr int kAdvertQuestReward = 15;
+
+// Nothing listens on port 1: every call to the backend is refused.
+constexpr const char* kUnreachable = "http://127.0.0.1:1";
+
+IWindowsManager& Windows() { return *App<>::Core()->GetModule<IWindowsManager>(); }
+
+template <class W>
+W* Shown() {
+    IApp* app = App<>::Core();
+    auto* windows = app ? app->GetModule<IWindowsManager>() : nullptr;
+    W* window = windows ? windows->GetWindow<W>() : nullptr;
+    return window && window->IsShown() ? window : nullptr;
+}
+
+GameManager& Game() {
+    auto* game = Platform::Object::FindObjectOfType<GameManager>();
+    if (!game) throw std::logic_error("the game scene is not open");
+    return *game;
+}
+
+// The reward layer's entry on the game's screen.
+GameObject* RewardEntry() {
+    auto* bootstrap = Platform::Object::FindObjectOfType<KlemborSDK::KlemborBootstrap>(true);
+    return bootstrap ? bootstrap->gameObject() : nullptr;
+}
+
+class PlaythroughTest : public ::testing::Test {
+protected:
+    // The player has the partner app, which opens the reward layer's entry to a new player.
+    void SetUp() override {
+        std::filesystem::create_directories(app.dataFolder());
+        std::ofstream(app.dataFolder() / Platform::Device::DesktopPackageManager::kFileName)
+            << Klembor::PembleBundleId << "\n";
+    }
+
+    // The program starts with the consent window up, for the player to answer.
+    WholeApp app{{.consent = std::nullopt}};
+
+    // Frames until the condition holds, at most `seconds` of game time, the player closing each advert once it lets
+    // them; a backend out of reach answers from its client's thread, so each frame leaves it a millisecond.
+    bool Until(const std::function<bool()>& done, float seconds = 10) {
+        const int frames = static_cast<int>(seconds * 60);
+        return app.RunUntil(
+            [&] {
+                if (offline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return !DismissAdvert() && done();
+            },
+            frames);
+    }
+    // Clicks on the control once no window moves and nothing covers it, as a player waits to tap it; whether it could.
+    bool Click(const Platform::Component* control) {
+        if (!control) return false;
+        const bool reachable = Until(
+            [&] { return !Windows().IsShowingAnimation() && TopmostAt(control) == control->gameObject(); }, 5);
+        EXPECT_TRUE(reachable) << control->gameObject()->name() << " is under " << TopmostName(control);
+        const bool reached = ClickOn(control);
+        app.Frame();
+        return reachable && reached;
+    }
+    // The control's object when the topmost target at its centre lies inside it, else that target.
+    static const GameObject* TopmostAt(const Platform::Component* control) {
+        const auto hits = Platform::EventSystem::RaycastAll(Platform::Testing::ScreenCentreOf(control->gameObject()));
+        if (hits.empty()) return nullptr;
+        const GameObject* top = hits.front().gameObject;
+        return top->transform()->IsChildOf(*control->transform()) ? control->gameObject() : top;
+    }
+    static std::string TopmostName(const Platform::Component* control) {
+        const GameObject* top = TopmostAt(control);
+        return top ? top->name() : "nothing";
+    }
+
+    // Ticks the agreement and accepts in the consent window.
+    void AcceptConsent() {
+        ASSERT_TRUE(Until([] { return Shown<PrivacyPolicyWindow>() != nullptr; })) << "no consent window";
+        PrivacyPolicyWindow& consent = *Shown<PrivacyPolicyWindow>();
+        EXPECT_FALSE(Klembor::Initialized()) << "the reward layer waits for the answer";
+        ASSERT_TRUE(Click(consent.agreementToggle.get()));
+        ASSERT_TRUE(Click(consent.acceptButton.get()));
+    }
+
+    // Presses the start screen, then holds while no obstacle is near the ball, until the level ends; how it ended.
+    EndingTypes PlayLevel() {
+        const Platform::Vector2 middle{static_cast<float>(Platform::Screen::width()) / 2,
+                                       static_cast<float>(Platform::Screen::height()) / 2};
+        Platform::Input::FeedMousePosition(middle);
+        Until([] { return Game().isGameStartMenuDisabled; }, 1);
+        Platform::Input::FeedMouseButton(0, true);
+        Until([] { return Game().isGameStartMenuDisabled; }, 1);
+        Until(
+            [&] {
+                Platform::Input::FeedMouseButton(0, !TestSupport::ObstacleNearTheBall(Game(), 18));
+                return Game().endingType != EndingTypes::NONE;
+            },
+            120);
+        Platform::Input::FeedMouseButton(0, false);
+        return Game().endingType;
+    }
+    // Wins the level and goes on to the next with the win screen's button.
+    void WinLevel() {
+        const int level = Game().currentLevel;
+        ASSERT_EQ(PlayLevel(), EndingTypes::COMPLETE) << "level " << level;
+        ASSERT_TRUE(Until([] { return Game().levelController->ScoreEndContainer()->activeInHierarchy(); }));
+        auto* next = Game().levelController->ScoreEndContainer()->GetComponentInChildren<Platform::Button>();
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(Click(next));
+        ASSERT_TRUE(Until([&] { return Game().currentLevel == level + 1 && !Game().isGameEnded; }));
+    }
+
+    // Closes the ad network's advert once its countdown has made the close button; whether one was on the screen.
+    bool DismissAdvert() {
+        GameObject* advert = GameObject::Find("SimulatedAdvert");
+        if (!advert) return false;
+        for (auto* button : advert->GetComponentsInChildren<Platform::Button>()) {
+            if (button->gameObject()->name() != "Countdown") continue;
+            EXPECT_TRUE(ClickOn(button));
+            ++advertsClosed;
+        }
+        return true;
+    }
+
+    // Opens the progress window from the reward entry on the game's screen.
+    ProgressTrackerWindow& OpenProgress() {
+        EXPECT_TRUE(Until([] { return RewardEntry() && RewardEntry()->activeInHierarchy(); })) << "no reward entry";
+        EXPECT_TRUE(Click(RewardEntry()->transform()));
+        EXPECT_TRUE(Until([] { return Shown<ProgressTrackerWindow>() != nullptr; }));
+        return *Shown<ProgressTrackerWindow>();
+    }
+    KlemborSDK::QuestView* AdvertQuestRow(ProgressTrackerWindow& window) {
+        for (auto* row : window.questsPanel->ElementSet()->GetActiveElements<KlemborSDK::QuestView>()) {
+            if (row->title->text() == kAdvertQuestTitle) return row;
+        }
+        return nullptr;
+    }
+
+    IProgressTracker& Tracker() { return *App<>::Core()->GetModule<IProgressTracker>(); }
+    // The engine log's errors and exceptions of this run but the one of an install without a referrer, which the
+    // desktop's always is.
+    Strings Errors() {
+        Strings lines;
+        for (std::string& line : app.log().Messages(LogType::Error)) {
+            if (!line.starts_with("Deferred Deep Link Error!")) lines.push_back(std::move(line));
+        }
+        for (std::string& line : app.log().Messages(LogType::Exception)) lines.push_back(std::move(line));
+        return lines;
+    }
+    // Quits as the player closing the window does.
+    void Quit() {
+        Platform::Application::Quit();
+        app.Frame();
+    }
+
+    bool offline = false;
+    int advertsClosed = 0;
+};
+
+TEST_F(PlaythroughTest, ASessionsEarningsAreKeptByTheBackendAndASessionWithoutItStillPlays) {
+    // First session: consent, the login, a level won.
+    AcceptConsent();
+    ASSERT_TRUE(app.Boot()) << "not up after " << app.frames() << " frames";
+    EXPECT_TRUE(App<>::Core()->GetModule<ICloudAuthentication>()->LoggedIn());
+    EXPECT_TRUE(Klembor::Connected().Value());
+    EXPECT_EQ(app.BackendAccounts(), 1);
+    WinLevel();
+    EXPECT_EQ(Game().currentLevel, 1);
+
+    // The progress window: the advert quest's row, advanced by an advert each, and its toast once complete.
+    {
+        ProgressTrackerWindow& window = OpenProgress();
+        // The achievements tab opens first, while nothing is to claim.
+        ASSERT_TRUE(Click(window.questsPanel->openButton.get()));
+        ASSERT_TRUE(Until([&] { return AdvertQuestRow(window) != nullptr; })) << "no row of the advert quest";
+        KlemborSDK::QuestView* row = nullptr;
+        for (int watched = 1; watched <= 3; ++watched) {
+            SCOPED_TRACE(watched);
+            row = AdvertQuestRow(window);
+            ASSERT_NE(row, nullptr);
+            auto* forAdvert = row->gameObject()->GetComponentInChildren<KlemborSDK::CompleteQuestForAdButton>();
+            ASSERT_NE(forAdvert, nullptr);
+            const int closed = advertsClosed;
+            ASSERT_TRUE(Click(forAdvert->watchAdButton.get()));
+            // The advert, then an interstitial after every second one, each counting down before it can be closed.
+            ASSERT_TRUE(Until([&] { return Tracker().GetQuestProgress(kAdvertQuest).current == watched; }, 30))
+                << Tracker().GetQuestProgress(kAdvertQuest).current;
+            EXPECT_GT(advertsClosed, closed) << "the advert was watched";
+        }
+        ASSERT_TRUE(Until([] { return Shown<KlemborSDK::NotificationWindow>() != nullptr; }, 2)) << "no toast";
+        EXPECT_EQ(Shown<KlemborSDK::NotificationWindow>()->itemNameText->text(), kAdvertQuestTitle);
+        EXPECT_TRUE(Shown<KlemborSDK::NotificationWindow>()->questTitle->activeSelf());
+        ASSERT_TRUE(Until([] { return Shown<KlemborSDK::NotificationWindow>() == nullptr; }, 5));
+
+        // The claim pays the quest's reward into the backend's wallet.
+        row = AdvertQuestRow(window);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(Click(row->claimButton.get()));
+        ASSERT_TRUE(Until([] { return Klembor::Zindels().Value() == kAdvertQuestReward; }));
+        EXPECT_EQ(app.BackendCredits(), kAdvertQuestReward);
+        EXPECT_EQ(Tracker().GetQuestStatus(kAdvertQuest), ProgressItemStatus::OnCooldown);
+        ASSERT_TRUE(Click(window.closeButton.get()));
+    }
+    EXPECT_EQ(Errors(), Strings{});
+    Quit();
+
+    // Second session on the same data folder: what the backend keeps.
+    app.Restart();
+    ASSERT_TRUE(app.Boot()) << "no consent asked again, and up";
+    EXPECT_EQ(Klembor::Zindels().Value(), kAdvertQuestReward);
+    EXPECT_EQ(app.BackendAccounts(), 1) << "the same player";
+    EXPECT_EQ(Tracker().GetQuestStatus(kAdvertQuest), ProgressItemStatus::OnCooldown);
+    EXPECT_EQ(Game().currentLevel, 1) << "the level after the one won";
+    WinLevel();
+    EXPECT_EQ(Errors(), Strings{});
+    Quit();
+
+    // Third session with the backend out of reach: the game plays, the reward layer is up but not connected, its
+    // entry stays hidden and the balance is the one the device kept.
+    offline = true;
+    app.Restart(kUnreachable);
+    ASSERT_TRUE(Until([] { return Klembor::Initialized(); }, 30)) << "not up offline";
+    EXPECT_FALSE(Klembor::Connected().Value());
+    EXPECT_TRUE(App<>::Core()->GetModule<ICloudAuthentication>()->LoggedIn()) << "the profile kept from before";
+    EXPECT_EQ(Game().currentLevel, 2);
+    WinLevel();
+    EXPECT_FALSE(RewardEntry()->activeInHierarchy());
+    EXPECT_EQ(Klembor::Zindels().Value(), kAdvertQuestReward);
+    EXPECT_EQ(Tracker().GetQuestStatus(kAdvertQuest), ProgressItemStatus::OnCooldown);
+    EXPECT_EQ(Errors(), Strings{});
+    Quit();
+}
+
+}  // namespace
+}  // namespace PlaythroughTesting
