@@ -29,13 +29,19 @@ void LoginTest::SetUp() {
     // The configuration as it is when a run first loads it.
     registrations_.push_back(Platform::Resources::Register(
         kConfigPath, [this] { return std::unique_ptr<Platform::Object>(std::make_unique<PlayfabConfig>(config)); }));
+    AddModules();
+    Platform::Backend::Backend::SetClient(backend);
+}
+
+void LoginTest::AddModules() {
     factory.Add<CoroutineTimer, ITimer>()
         .Add<JsonSerializator, ISerializator>()
         .Add<TestSupport::ScriptedNetworkManager, INetworkManager>()
-        .Add<ScriptedConsent, IPrivacyPolicyProvider>()
-        .Add(ModuleLink::Create<ICloudAuthentication>(ModuleRegistry::Class<PlayfabAuthManager>(), {},
-                                                      ModuleConfigLink(kConfigPath)));
-    Platform::Backend::Backend::SetClient(backend);
+        .Add<ScriptedConsent, IPrivacyPolicyProvider>();
+    if (withLoginModule) {
+        factory.Add(ModuleLink::Create<ICloudAuthentication>(ModuleRegistry::Class<PlayfabAuthManager>(), {},
+                                                             ModuleConfigLink(kConfigPath)));
+    }
 }
 
 void LoginTest::TearDown() {

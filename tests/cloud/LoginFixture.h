@@ -57,6 +57,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The modules of the application, added to `factory` by SetUp.
+    virtual void AddModules();
 
     // Ends the last run, then starts an engine on the data folder.
     void StartRun();
@@ -83,7 +85,7 @@ protected:
     // Answers the oldest advertising-identifier request.
     void AnswerAdId(const std::string& id, bool trackingEnabled = true, const std::string& error = {});
 
-    void Frame() { headless_->Frame(); }
+    void Frame(float seconds = Platform::Testing::kFrameTime) { headless_->Frame(seconds); }
     // Long enough for a window's show or hide animation, and what was queued behind it, to end.
     void Settle() { headless_->Frames(12, 0.125f); }
     Platform::Testing::HeadlessEngine& headless() { return *headless_; }
@@ -100,6 +102,8 @@ protected:
     static boost::json::object LoginAnswer(const std::string& playFabId, bool newlyCreated = false);
 
     PlayfabConfig config;
+    // Set by a fixture's constructor: without it the application has no ICloudAuthentication.
+    bool withLoginModule = true;
     // The platform of the runs that start after it is set.
     Platform::RuntimePlatform platform = Platform::RuntimePlatform::LinuxPlayer;
     std::shared_ptr<ScriptedBackend> backend = std::make_shared<ScriptedBackend>();

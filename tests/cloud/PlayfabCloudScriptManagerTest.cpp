@@ -15,12 +15,12 @@
 #include "platform/backend/LocalBackend.h"
 #include "platform/json/Json.h"
 #include "server/CloudFunctions.h"
+#include "support/AccountFakes.h"
 #include "support/HeadlessEngine.h"
 #include "support/ListModuleFactory.h"
 #include "support/Loggers.h"
 #include "support/ScriptedBackend.h"
 #include "support/Wait.h"
-#include "support/AccountFakes.h"
 
 TOWER_MODULE(AccountTesting::FakeCloudAuthentication, OrvaneFramework::ICloudAuthentication)
 

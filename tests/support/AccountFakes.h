@@ -18,7 +18,6 @@
 #include <boost/describe/class.hpp>
 
 #include "core/app/Module.h"
-#include "core/app/Pool.h"
 #include "core/data/FacebookProfile.h"
 #include "core/data/ICloudSave.h"
 #include "core/data/LeaderboardPlayerEntry.h"
@@ -30,6 +29,7 @@
 #include "promises/Promise.h"
 #include "promises/StatefulEvent.h"
 #include "support/ScriptedCloudAuthentication.h"
+#include "support/ScriptedFacebookProfile.h"
 
 namespace AccountTesting {
 
@@ -40,6 +40,7 @@ using TestSupport::Error;
 using TestSupport::Next;
 using FakeProfile = TestSupport::ScriptedProfile;
 using FakeCloudAuthentication = TestSupport::ScriptedCloudAuthentication;
+using FakeFacebookProfile = TestSupport::ScriptedFacebookProfile;
 
 // A save with the rows and time it is given; its JSON form keeps both.
 struct TestSave : ICloudSave {
@@ -103,55 +104,26 @@ public:
     Platform::Event<void()>& OnLogin() override { return login; }
 };
 
-class FakeFacebookProfile : public Module, public virtual IFacebookProfile {
-public:
-    Strings calls;
-    std::shared_ptr<FacebookProfile> profile;
-    Platform::Event<void(const std::shared_ptr<FacebookProfile>&)> login;
-    std::deque<Promise<FacebookAuthResult>> logins;
-
-    void AnswerLogin(const std::shared_ptr<FacebookProfile>& loggedIn, const std::string& error = {}) {
-        FacebookAuthResult result;
-        result.SetSuccess(loggedIn != nullptr);
-        result.SetProfile(loggedIn);
-        result.SetError(error);
-        profile = loggedIn;
-        Next(logins).Resolve(result);
-    }
-
-    Platform::Event<void(const std::shared_ptr<FacebookProfile>&)>& OnLogin() override { return login; }
-    std::shared_ptr<FacebookProfile> Profile() override { return profile; }
-    IPromise<FacebookAuthResult> Login() override {
-        calls.push_back("Login");
-        logins.push_back(Promise<FacebookAuthResult>::Create());
-        return logins.back();
-    }
-    void Logout() override {
-        calls.push_back("Logout");
-        profile.reset();
-    }
-};
-
-// A board whose rows are "<title> <rank>" with a score of 100 times the reverse rank, made from a pool.
+// A board whose rows are "<title> <rank>" with a score of 100 times the reverse rank.
 class FakeLeaderboard : public ILeaderboard {
 public:
     explicit FakeLeaderboard(std::string title) : title_(std::move(title)) {}
 
     Strings calls;
     bool inSync = false;
-    std::deque<std::pair<bool, Promise<std::vector<LeaderboardPlayerEntry*>>>> fetches;
-    std::deque<Promise<LeaderboardPlayerEntry*>> playerFetches;
+    std::deque<std::pair<bool, Promise<std::vector<Entry>>>> fetches;
+    std::deque<Promise<Entry>> playerFetches;
     Platform::Event<void()> playerEntryUpdated;
 
-    LeaderboardPlayerEntry* MakeRow(const std::string& name, std::int64_t rank, int score) {
-        LeaderboardPlayerEntry* row = rows_.Take();
+    static Entry MakeRow(const std::string& name, std::int64_t rank, int score) {
+        auto row = std::make_shared<LeaderboardPlayerEntry>();
         row->SetDisplayName(name);
         row->SetPosition(rank);
         row->SetScore(BigNumber(score));
         return row;
     }
-    std::vector<LeaderboardPlayerEntry*> MakeRows(int count) {
-        std::vector<LeaderboardPlayerEntry*> made;
+    std::vector<Entry> MakeRows(int count) {
+        std::vector<Entry> made;
         for (int i = 1; i <= count; ++i)
             made.push_back(MakeRow(title_ + " " + std::to_string(i), i, 100 * (count + 1 - i)));
         return made;
@@ -180,17 +152,17 @@ public:
 
     std::string GetId() override { return title_; }
     std::string GetTitle() override { return title_; }
-    IPromise<std::vector<LeaderboardPlayerEntry*>> FetchEntries(bool isFriendsOnly) override {
+    IPromise<std::vector<Entry>> FetchEntries(bool isFriendsOnly) override {
         calls.push_back(isFriendsOnly ? "FetchEntries friends" : "FetchEntries all");
-        fetches.emplace_back(isFriendsOnly, Promise<std::vector<LeaderboardPlayerEntry*>>::Create());
+        fetches.emplace_back(isFriendsOnly, Promise<std::vector<Entry>>::Create());
         return fetches.back().second;
     }
-    std::vector<LeaderboardPlayerEntry*> GetPlayers() override { return players_; }
+    std::vector<Entry> GetPlayers() override { return players_; }
     bool EntriesInSync() override { return inSync; }
-    LeaderboardPlayerEntry* GetPlayerEntry() override { return player_; }
-    IPromise<LeaderboardPlayerEntry*> FetchPlayerEntry() override {
+    Entry GetPlayerEntry() override { return player_; }
+    IPromise<Entry> FetchPlayerEntry() override {
         calls.push_back("FetchPlayerEntry");
-        playerFetches.push_back(Promise<LeaderboardPlayerEntry*>::Create());
+        playerFetches.push_back(Promise<Entry>::Create());
         return playerFetches.back();
     }
     Platform::Event<void()>& OnPlayerEntryUpdated() override { return playerEntryUpdated; }
@@ -202,9 +174,8 @@ public:
 
 private:
     std::string title_;
-    SimplePool<LeaderboardPlayerEntry> rows_{[] { return std::make_unique<LeaderboardPlayerEntry>(); }};
-    std::vector<LeaderboardPlayerEntry*> players_;
-    LeaderboardPlayerEntry* player_ = nullptr;
+    std::vector<Entry> players_;
+    Entry player_;
 };
 
 }  // namespace AccountTesting

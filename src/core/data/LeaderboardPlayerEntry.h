@@ -14,10 +14,13 @@
 namespace OrvaneFramework {
 
 // A row of a leaderboard, taken from a SimplePool<LeaderboardPlayerEntry> and filled by the backend's
-// leaderboard. Going back to the pool disposes the row: its avatar texture is destroyed, now or when it arrives;
-// the other values stay until the next fill.
+// leaderboard. Going back to the pool disposes the row: it lets go of its avatar texture, now or when it arrives,
+// and the texture is destroyed once no row holds it any more; the other values stay until the next fill.
 class LeaderboardPlayerEntry : public BasePooled {
 public:
+    LeaderboardPlayerEntry();
+    ~LeaderboardPlayerEntry() override;
+
     // The rank.
     std::int64_t Position() const { return position_; }
     void SetPosition(std::int64_t position) { position_ = position; }
@@ -31,20 +34,21 @@ public:
     Platform::Sprite* ValueIcon() const { return valueIcon_.get(); }
     void SetValueIcon(Platform::Sprite* valueIcon) { valueIcon_ = valueIcon; }
 
-    // Forgets the avatar, destroying its texture once it arrives (at once when it has).
+    // Forgets the avatar, and lets go of its texture once it arrives (at once when it has).
     void Dispose() override;
 
 protected:
     void OnReturnedToPool() override { Dispose(); }
 
 private:
+    class SharedTexture;
+    struct AvatarHold;
+
     std::int64_t position_ = 0;
     std::string displayName_;
     BigNumber score_;
     IPromise<Platform::Texture2D*> avatar_;
-    // The avatar's texture once it arrived, as a handle that reads as null after the texture is destroyed, so
-    // that a texture shared with another row is destroyed only once.
-    std::shared_ptr<Platform::ObjectPtr<Platform::Texture2D>> avatarTexture_;
+    std::shared_ptr<AvatarHold> avatarHold_;
     Platform::ObjectPtr<Platform::Sprite> valueIcon_;
 };
 

@@ -5,7 +5,7 @@
 // are posted at the configured pace while connected. Main thread only.
 //
 //     auto boards = app.GetModule<ICloudLeaderboards>()->GetLeaderboards();
-//     boards.front()->FetchEntries(false).Done([](const std::vector<LeaderboardPlayerEntry*>& rows) { ... });
+//     boards.front()->FetchEntries(false).Done([](const std::vector<ILeaderboard::Entry>& rows) { ... });
 
 #include <memory>
 #include <vector>

@@ -220,8 +220,10 @@ LinkFacebookButton* MakeLinkButton(RectTransform* column) {
     mark->gameObject()->AddComponent<Platform::Image>()->SetSprite(DiscSprite());
     AddLabel(MakeStretched(mark, "Tick"), 46, kFacebook, TextAnchor::MiddleCenter, true)->SetText("\u2713");
     link->statusCheckmark = mark->gameObject();
-    link->statusText = AddLocalizedLabel(MakeStretched(content, "Caption"), "#link_account", kButtonTextSize,
-                                         kPrimaryText, TextAnchor::MiddleCenter, true);
+    // The button writes its caption itself ("#link_account" or "#unlink_account"); a localized label would put the
+    // first back each time the window shows.
+    link->statusText =
+        AddLabel(MakeStretched(content, "Caption"), kButtonTextSize, kPrimaryText, TextAnchor::MiddleCenter, true);
     link->loadingIcon = MakeSpinner(rect, 84, kPrimaryText, {}, kFacebook);
     link->loadingIcon->SetActive(false);
     return link;

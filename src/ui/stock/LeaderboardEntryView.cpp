@@ -5,7 +5,7 @@
 
 namespace OrvaneFramework {
 
-void LeaderboardEntryView::OnSetUp(LeaderboardPlayerEntry* const& entry) {
+void LeaderboardEntryView::OnSetUp(const ILeaderboard::Entry& entry) {
     displayName->SetText(entry->DisplayName());
     position->SetText(Platform::ToString(entry->Position()));
     score->SetText(entry->Score().ToString());

@@ -13,7 +13,8 @@
 
 namespace OrvaneFramework {
 
-class LeaderboardEntryView : public ElementFor<LeaderboardPlayerEntry*> {
+// The row it shows is shared with its board, so it keeps its values while shown.
+class LeaderboardEntryView : public ElementFor<ILeaderboard::Entry> {
 public:
     Platform::ObjectPtr<Platform::Text> displayName;
     Platform::ObjectPtr<Platform::Text> position;
@@ -34,7 +35,7 @@ public:
 
 protected:
     void OnClicked() override {}
-    void OnSetUp(LeaderboardPlayerEntry* const& entry) override;
+    void OnSetUp(const ILeaderboard::Entry& entry) override;
 };
 
 class LeaderboardButton : public ElementFor<ILeaderboard*> {

@@ -86,12 +86,12 @@ void LeaderboardWindow::DisplayLeaderboard(ILeaderboard* leaderboard) {
         loadingPanel->SetActive(false);
         return;
     }
-    if (LeaderboardPlayerEntry* entry = leaderboard->GetPlayerEntry()) {
+    if (ILeaderboard::Entry entry = leaderboard->GetPlayerEntry()) {
         ShowPlayerEntry(entry);
     } else {
         ShowPlayerEntry(nullptr);
         leaderboard->FetchPlayerEntry().Done(
-            [self = ObjectPtr<LeaderboardWindow>(this), leaderboard](LeaderboardPlayerEntry* fetched) {
+            [self = ObjectPtr<LeaderboardWindow>(this), leaderboard](const ILeaderboard::Entry& fetched) {
                 if (self && self->Answers(leaderboard)) self->ShowPlayerEntry(fetched);
             });
     }
@@ -111,7 +111,7 @@ void LeaderboardWindow::FetchEntries(ILeaderboard* leaderboard, bool isFriendsOn
     }
     leaderboard->FetchEntries(isFriendsOnly)
         .Done([self = ObjectPtr<LeaderboardWindow>(this),
-               leaderboard](const std::vector<LeaderboardPlayerEntry*>& entries) {
+               leaderboard](const std::vector<ILeaderboard::Entry>& entries) {
             if (!self || !self->Answers(leaderboard)) return;
             self->loadingPanel->SetActive(false);
             self->FillList(entries);
@@ -143,7 +143,7 @@ void LeaderboardWindow::Leaderboard_OnPlayerEntryUpdated() {
     ShowPlayerEntry(selected ? selected->GetPlayerEntry() : nullptr);
 }
 
-void LeaderboardWindow::ShowPlayerEntry(LeaderboardPlayerEntry* entry) {
+void LeaderboardWindow::ShowPlayerEntry(const ILeaderboard::Entry& entry) {
     if (!entry) {
         playerEntry->Hide();
         return;
@@ -152,9 +152,9 @@ void LeaderboardWindow::ShowPlayerEntry(LeaderboardPlayerEntry* entry) {
     playerEntry->SetUp(entry);
 }
 
-void LeaderboardWindow::ClearList() { elements->SetUp<LeaderboardEntryView>(std::vector<LeaderboardPlayerEntry*>{}); }
+void LeaderboardWindow::ClearList() { elements->SetUp<LeaderboardEntryView>(std::vector<ILeaderboard::Entry>{}); }
 
-void LeaderboardWindow::FillList(const std::vector<LeaderboardPlayerEntry*>& entries) {
+void LeaderboardWindow::FillList(const std::vector<ILeaderboard::Entry>& entries) {
     elements->SetUp<LeaderboardEntryView>(entries);
     elements->UpdateElements();
 }

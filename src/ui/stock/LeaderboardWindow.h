@@ -70,9 +70,9 @@ private:
     void StopHearingBoards();
     // Answers for the board are taken only while it is selected and the window is up.
     bool Answers(ILeaderboard* leaderboard) const;
-    void ShowPlayerEntry(LeaderboardPlayerEntry* entry);
+    void ShowPlayerEntry(const ILeaderboard::Entry& entry);
     void ClearList();
-    void FillList(const std::vector<LeaderboardPlayerEntry*>& entries);
+    void FillList(const std::vector<ILeaderboard::Entry>& entries);
 
     std::vector<LeaderboardTab> leaderboards;
     bool isCurrentlyFriendsOnly = false;

@@ -52,18 +52,23 @@ TEST_F(LeaderboardPlayerEntryTest, AnAvatarLivesWhileItsRowIsShownAndGoesWithThe
     EXPECT_FALSE(texture);
 }
 
-TEST_F(LeaderboardPlayerEntryTest, ATextureSharedByTwoRowsIsDestroyedOnce) {
+// The network module hands one texture to every row of an address: a refreshed board's rows show the texture of the
+// rows they replace, so it lives until the last of them goes, also when one went back before it arrived.
+TEST_F(LeaderboardPlayerEntryTest, ATextureSharedByRowsLivesUntilTheLastOfThemGoes) {
     const auto download = Promise<Texture2D*>::Create();
+    LeaderboardPlayerEntry* early = Fill(download);
     LeaderboardPlayerEntry* first = Fill(download);
-    LeaderboardPlayerEntry* second = Fill(download);
+    early->ReturnToPool();
     const ObjectPtr<Texture2D> texture = Texture2D::Create(4, 4);
     download.Resolve(texture.get());
+    LeaderboardPlayerEntry* refreshed = Fill(Promise<Texture2D*>::Resolved(texture.get()));
     first->ReturnToPool();
     Frame();
-    EXPECT_FALSE(texture);
-    second->ReturnToPool();
+    EXPECT_TRUE(texture);
+    refreshed->ReturnToPool();
     Frame();
-    EXPECT_FALSE(second->Avatar());
+    EXPECT_FALSE(texture);
+    EXPECT_FALSE(refreshed->Avatar());
 }
 
 TEST_F(LeaderboardPlayerEntryTest, AFailedOrMissingAvatarLeavesNothingToDestroy) {

@@ -55,7 +55,8 @@ protected:
                                                                      .functions = functions,
                                                                      .clock = clock,
                                                                      .deviceId = "device-1",
-                                                                     .answerByNextDrain = answerByNextDrain});
+                                                                     .answerByNextDrain = answerByNextDrain,
+                                                                     .seed = seed});
         backend->SetTitleId("LOCAL");
     }
 
@@ -111,9 +112,35 @@ protected:
         return name;
     }
 
+    // Logs in with a Facebook access token.
+    Outcome<LoginResult> Facebook(const std::string& token, bool create = false) {
+        return Await<LoginResult>(*backend, [&](auto ok, auto fail) {
+            backend->LoginWithFacebook(
+                {.AccessToken = token,
+                 .CreateAccount = create,
+                 .InfoRequestParameters =
+                     GetPlayerCombinedInfoRequestParams{.GetPlayerProfile = true, .GetUserAccountInfo = true}},
+                ok, fail);
+        });
+    }
+    std::string PostScore(int value) {
+        return Raw("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "score"}, {"Value", value}}}}});
+    }
+    // The names and values of a board, top first.
+    static std::vector<std::string> Rows(const Outcome<GetLeaderboardResult>& board) {
+        std::vector<std::string> rows;
+        if (!board.ok()) return {board.name()};
+        for (const auto& row : board.result().Leaderboard) {
+            rows.push_back(std::to_string(row.Position) + " " + row.DisplayName.value_or("-") + " " +
+                           std::to_string(row.StatValue));
+        }
+        return rows;
+    }
+
     fs::path folder;
     std::shared_ptr<FakeDeviceClock> clock = std::make_shared<FakeDeviceClock>(kStart);
     CloudFunctionTable functions;
+    LocalBackendSeed seed;
     std::unique_ptr<LocalBackend> backend;
 };
 
@@ -383,31 +410,96 @@ TEST_F(LocalBackendTest, APlayersGeneratorIsSeededByPlayerAndDayAndKeptWithTheCa
 }
 
 TEST_F(LocalBackendTest, LinkedLoginsReachTheSameAccount) {
+    seed.facebookUsers = {{.id = "fb-1", .name = "Ann Example", .accessTokens = {"fb-token", "fb-token-2"}},
+                          {.id = "fb-2", .name = "Bob Example", .accessTokens = {"other-token"}}};
+    Open();
     const std::string ann = Player("device-a");
-    const auto facebook = [&](bool create) {
-        return Await<LoginResult>(*backend, [&](auto ok, auto fail) {
-            backend->LoginWithFacebook({.AccessToken = "fb-token", .CreateAccount = create}, ok, fail);
-        });
-    };
-    EXPECT_EQ(facebook(false).name(), "AccountNotFound");
+    EXPECT_EQ(Facebook("fb-token").name(), "AccountNotFound");
+    EXPECT_EQ(Facebook("no-such-token").name(), "InvalidFacebookToken");
+    EXPECT_EQ(Facebook("").name(), "InvalidFacebookToken");
     Player("device-a");
+    EXPECT_EQ(Raw("LinkFacebookAccount", {{"AccessToken", "unknown"}}), "InvalidFacebookToken");
     EXPECT_EQ(Raw("LinkFacebookAccount", {{"AccessToken", "fb-token"}}), "OK");
     EXPECT_EQ(Raw("LinkFacebookAccount", {{"AccessToken", "other-token"}}), "AccountAlreadyLinked");
-    ASSERT_TRUE(facebook(false).ok());
-    EXPECT_EQ(facebook(false).result().PlayFabId, ann);
+    // Any token of the user reaches the account, which tells its Facebook user.
+    const auto login = Facebook("fb-token-2");
+    ASSERT_TRUE(login.ok());
+    EXPECT_EQ(login.result().PlayFabId, ann);
+    const auto& facebook = login.result().InfoResultPayload->AccountInfo->FacebookInfo;
+    ASSERT_TRUE(facebook);
+    EXPECT_EQ(facebook->FacebookId, "fb-1");
+    EXPECT_EQ(facebook->FullName, "Ann Example");
     EXPECT_EQ(Raw("LinkCustomID", {{"CustomId", "second-id"}}), "AccountAlreadyLinked");
     EXPECT_EQ(Raw("LinkCustomID", {{"CustomId", "second-id"}, {"ForceLink", true}}), "OK");
     EXPECT_EQ(Login("second-id", false).result().PlayFabId, ann);
     EXPECT_EQ(Login("device-a", false).name(), "AccountNotFound");
     EXPECT_EQ(Raw("LinkAndroidDeviceID", {{"AndroidDeviceId", "phone"}}), "OK");
+    EXPECT_EQ(Raw("LinkIOSDeviceID", {{"DeviceId", "tablet"}}), "OK");
 
     Player("device-b");
-    EXPECT_EQ(Raw("LinkFacebookAccount", {{"AccessToken", "fb-token"}}), "LinkedAccountAlreadyClaimed");
+    EXPECT_EQ(Raw("LinkFacebookAccount", {{"AccessToken", "fb-token-2"}}), "LinkedAccountAlreadyClaimed");
     EXPECT_EQ(Raw("LinkAndroidDeviceID", {{"AndroidDeviceId", "phone"}}), "LinkedAccountAlreadyClaimed");
+    EXPECT_EQ(Raw("LinkIOSDeviceID", {{"DeviceId", "tablet"}}), "LinkedAccountAlreadyClaimed");
     EXPECT_EQ(Raw("UnlinkFacebookAccount", {}), "AccountNotLinked");
+    EXPECT_FALSE(Login("device-b").result().InfoResultPayload->AccountInfo->FacebookInfo);
     Login("second-id");
     EXPECT_EQ(Raw("UnlinkFacebookAccount", {}), "OK");
-    EXPECT_EQ(facebook(false).name(), "AccountNotFound");
+    EXPECT_EQ(Facebook("fb-token").name(), "AccountNotFound");
+    // A Facebook login may make the account, as a custom id's does.
+    const auto made = Facebook("other-token", true);
+    ASSERT_TRUE(made.ok());
+    EXPECT_TRUE(made.result().NewlyCreated);
+    EXPECT_EQ(made.result().InfoResultPayload->AccountInfo->FacebookInfo->FacebookId, "fb-2");
+}
+
+// Seeded players stand on the boards from the start; the friends' board holds the player and the players linked to
+// its Facebook user's friends, ranked among themselves.
+TEST_F(LocalBackendTest, SeededPlayersAndFacebookFriendsFillTheBoards) {
+    seed.facebookUsers = {{.id = "fb-ada", .name = "Ada", .accessTokens = {"ada-token"}, .friends = {"fb-grace"}},
+                          {.id = "fb-grace", .name = "Grace", .accessTokens = {}, .friends = {"fb-alan"}},
+                          {.id = "fb-alan", .name = "Alan", .accessTokens = {}, .friends = {}}};
+    seed.players = {{.displayName = "Grace", .facebookId = "fb-grace", .statistics = {{"score", 9000}}},
+                    {.displayName = "Alan", .facebookId = "fb-alan", .statistics = {{"score", 7000}}},
+                    {.displayName = "Barbara", .facebookId = std::nullopt, .statistics = {{"score", 8000}}}};
+    Open();
+    // Seeding again (every start does) adds nothing.
+    Open();
+    Player("device-a");
+    EXPECT_EQ(Raw("UpdateUserTitleDisplayName", {{"DisplayName", "Ada"}}), "OK");
+    EXPECT_EQ(PostScore(7500), "OK");
+    const auto global = [&](int start, int count) {
+        return Await<GetLeaderboardResult>(*backend, [&](auto ok, auto fail) {
+            backend->GetLeaderboard({.StatisticName = "score", .StartPosition = start, .MaxResultsCount = count}, ok,
+                                    fail);
+        });
+    };
+    EXPECT_EQ(Rows(global(0, 100)),
+              (std::vector<std::string>{"0 Grace 9000", "1 Barbara 8000", "2 Ada 7500", "3 Alan 7000"}));
+    const auto friends = [&](std::optional<bool> facebook, int start = 0) {
+        return Await<GetLeaderboardResult>(*backend, [&](auto ok, auto fail) {
+            backend->GetFriendLeaderboard({.StatisticName = "score",
+                                           .StartPosition = start,
+                                           .MaxResultsCount = 100,
+                                           .IncludeFacebookFriends = facebook},
+                                          ok, fail);
+        });
+    };
+    // Not linked yet: the player alone.
+    EXPECT_EQ(Rows(friends(true)), (std::vector<std::string>{"0 Ada 7500"}));
+    EXPECT_EQ(Raw("LinkFacebookAccount", {{"AccessToken", "ada-token"}}), "OK");
+    // Friendship goes both ways, and is not passed on (Alan is Grace's friend, not Ada's).
+    EXPECT_EQ(Rows(friends(true)), (std::vector<std::string>{"0 Grace 9000", "1 Ada 7500"}));
+    EXPECT_EQ(Rows(friends(std::nullopt)), (std::vector<std::string>{"0 Grace 9000", "1 Ada 7500"}));
+    EXPECT_EQ(Rows(friends(false)), (std::vector<std::string>{"0 Ada 7500"}));
+    EXPECT_EQ(Rows(friends(true, 1)), (std::vector<std::string>{"1 Ada 7500"}));
+
+    const auto around = Await<GetLeaderboardAroundPlayerResult>(*backend, [&](auto ok, auto fail) {
+        backend->GetLeaderboardAroundPlayer({.StatisticName = "score", .MaxResultsCount = 1}, ok, fail);
+    });
+    EXPECT_EQ(Rows(around), (std::vector<std::string>{"2 Ada 7500"}));
+    // A name a seeded player holds is taken.
+    Player("device-b");
+    EXPECT_EQ(Raw("UpdateUserTitleDisplayName", {{"DisplayName", "Barbara"}}), "NameNotAvailable");
 }
 
 TEST_F(LocalBackendTest, TheDataSurvivesAReopen) {

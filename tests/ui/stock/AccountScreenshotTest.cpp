@@ -101,7 +101,7 @@ TEST_F(AccountScreenshotTest, TheLeaderboardWindowWithItsRowsAndWhileItLoads) {
                                          {155, 89, 182, 255}, {241, 196, 15, 255}, {26, 188, 156, 255}};
     weekly.AnswerEntries(40);
     int i = 0;
-    for (LeaderboardPlayerEntry* row : weekly.GetPlayers()) {
+    for (const ILeaderboard::Entry& row : weekly.GetPlayers()) {
         const Platform::Color32 colour = colours[i++ % 6];
         row->SetAvatar(Promise<Platform::Texture2D*>::Resolved(Avatar(colour)));
     }

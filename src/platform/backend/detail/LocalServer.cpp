@@ -65,6 +65,22 @@ CREATE TABLE IF NOT EXISTS statistics (
     PRIMARY KEY (player_id, name)
 );
 CREATE INDEX IF NOT EXISTS statistics_by_rank ON statistics (name, value DESC, reached);
+CREATE TABLE IF NOT EXISTS facebook_users (
+    facebook_id TEXT PRIMARY KEY NOT NULL,
+    -- How the logins table names the user.
+    id_hash TEXT NOT NULL UNIQUE,
+    full_name TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS facebook_tokens (
+    token_hash TEXT PRIMARY KEY NOT NULL,
+    facebook_id TEXT NOT NULL REFERENCES facebook_users (facebook_id)
+);
+-- Both ways.
+CREATE TABLE IF NOT EXISTS facebook_friends (
+    facebook_id TEXT NOT NULL,
+    friend_id TEXT NOT NULL,
+    PRIMARY KEY (facebook_id, friend_id)
+);
 CREATE INDEX IF NOT EXISTS statistics_by_reached ON statistics (name, reached);
 CREATE TABLE IF NOT EXISTS generators (
     player_id TEXT PRIMARY KEY NOT NULL REFERENCES accounts (player_id),
@@ -79,6 +95,22 @@ CREATE TABLE IF NOT EXISTS generators (
 // The leaderboard order: higher values first, then who got there first.
 constexpr std::string_view kRanked =
     "SELECT player_id, value FROM statistics WHERE name = ?1 ORDER BY value DESC, reached LIMIT ?2 OFFSET ?3";
+// The same over the player (?2) and, when ?3, the players linked to the friends of its Facebook user.
+constexpr std::string_view kRankedFriends = R"(
+SELECT player_id, value FROM statistics WHERE name = ?1 AND (player_id = ?2 OR (?3 AND player_id IN (
+    SELECT theirs.player_id FROM logins AS mine
+    JOIN facebook_users AS me ON me.id_hash = mine.key_hash
+    JOIN facebook_friends AS friendship ON friendship.facebook_id = me.facebook_id
+    JOIN facebook_users AS friend ON friend.facebook_id = friendship.friend_id
+    JOIN logins AS theirs ON theirs.kind = 'facebook' AND theirs.key_hash = friend.id_hash
+    WHERE mine.kind = 'facebook' AND mine.player_id = ?2)))
+ORDER BY value DESC, reached LIMIT ?4 OFFSET ?5)";
+// Sets a value; `reached` moves only when the value changes.
+constexpr std::string_view kSetStatistic =
+    "INSERT INTO statistics (player_id, name, value, reached) VALUES (?1, ?2, ?3, "
+    "(SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics WHERE name = ?2)) "
+    "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+    "reached = CASE WHEN value = excluded.value THEN reached ELSE excluded.reached END";
 
 // A refused call: its error answer.
 struct Refusal {
@@ -155,6 +187,44 @@ LocalServer::LocalServer(LocalBackendOptions options)
     : options_(std::move(options)), titleData_(options_.titleData), db_(Sql::Database::Open(options_.database)) {
     db_.Execute(kSchema);
     for (const std::string& sql : options_.functions.schema) db_.Execute(sql);
+    Seed();
+}
+
+std::int64_t LocalServer::Now() const {
+    const std::int64_t milliseconds =
+        options_.clock ? options_.clock->UnixMilliseconds() : SystemDeviceClock().UnixMilliseconds();
+    return milliseconds / 1000;
+}
+
+void LocalServer::Seed() {
+    const LocalBackendSeed& seed = options_.seed;
+    if (seed.facebookUsers.empty() && seed.players.empty()) return;
+    now_ = Now();
+    Sql::Transaction transaction(db_);
+    for (const LocalFacebookUser& user : seed.facebookUsers) {
+        db_.Run("INSERT OR IGNORE INTO facebook_users (facebook_id, id_hash, full_name) VALUES (?1, ?2, ?3)", user.id,
+                Hash(user.id), user.name);
+        for (const std::string& token : user.accessTokens) {
+            db_.Run("INSERT OR IGNORE INTO facebook_tokens (token_hash, facebook_id) VALUES (?1, ?2)", Hash(token),
+                    user.id);
+        }
+        for (const std::string& friendId : user.friends) {
+            db_.Run("INSERT OR IGNORE INTO facebook_friends (facebook_id, friend_id) VALUES (?1, ?2), (?2, ?1)",
+                    user.id, friendId);
+        }
+    }
+    for (const LocalSeededPlayer& player : seed.players) {
+        if (db_.QueryValue<std::int64_t>("SELECT 1 FROM accounts WHERE display_name = ?1", player.displayName)) {
+            continue;
+        }
+        const std::string playFabId = CreateAccount("");
+        db_.Run("UPDATE accounts SET display_name = ?1 WHERE player_id = ?2", player.displayName, playFabId);
+        if (player.facebookId && !FindLogin(kFacebook, *player.facebookId)) {
+            Link(kFacebook, *player.facebookId, playFabId, false);
+        }
+        for (const auto& [name, value] : player.statistics) db_.Run(kSetStatistic, playFabId, name, value);
+    }
+    transaction.Commit();
 }
 
 LocalServer::Handler LocalServer::Find(std::string_view api) {
@@ -187,9 +257,7 @@ Answer LocalServer::Respond(const ApiCall& call, const std::string& sessionTicke
     const Handler handler = Find(call.api);
     if (!handler) return BackendError::Make(ErrorCodes::InvalidParams, "No such call: " + call.api);
     try {
-        const std::int64_t milliseconds =
-            options_.clock ? options_.clock->UnixMilliseconds() : SystemDeviceClock().UnixMilliseconds();
-        now_ = milliseconds / 1000;
+        now_ = Now();
         Sql::Transaction transaction(db_);
         Caller caller;
         if (call.authenticated) {
@@ -304,10 +372,12 @@ boost::json::object LocalServer::LogIn(const std::string& playFabId, bool newlyC
             accountInfo.Created = IsoTime(account.created);
             accountInfo.TitleInfo =
                 UserTitleInfo{account.displayName, std::nullopt, IsoTime(account.created), std::nullopt, IsoTime(now_)};
-            if (const auto facebook = db_.QueryValue<std::string>(
-                    "SELECT key_hash FROM logins WHERE player_id = ?1 AND kind = ?2", playFabId, kFacebook)) {
-                accountInfo.FacebookInfo = UserFacebookInfo{facebook->substr(0, 16), std::nullopt};
-            }
+            Sql::Statement& facebook = db_.Query(
+                "SELECT user.facebook_id, user.full_name FROM logins JOIN facebook_users AS user "
+                "ON user.id_hash = logins.key_hash WHERE logins.player_id = ?1 AND logins.kind = ?2",
+                playFabId, kFacebook);
+            if (facebook.Step()) accountInfo.FacebookInfo = UserFacebookInfo{facebook.Text(0), facebook.Text(1)};
+            facebook.Reset();
             if (customId) accountInfo.CustomIdInfo = UserCustomIdInfo{std::move(customId)};
             payload.AccountInfo = std::move(accountInfo);
         }
@@ -346,16 +416,25 @@ boost::json::object LocalServer::LoginWithCustomID(const boost::json::object& re
     return LogIn(*playFabId, create, login.InfoRequestParameters, login.CustomId);
 }
 
+std::string LocalServer::FacebookUser(std::string_view accessToken) {
+    const auto user = accessToken.empty() ? std::nullopt
+                                          : db_.QueryValue<std::string>(
+                                                "SELECT facebook_id FROM facebook_tokens WHERE token_hash = ?1",
+                                                Hash(accessToken));
+    if (!user) Refuse(ErrorCodes::InvalidFacebookToken, "Invalid Facebook token");
+    return *user;
+}
+
 boost::json::object LocalServer::LoginWithFacebook(const boost::json::object& request, const Caller&) {
     const auto login = Read<LoginWithFacebookRequest>(request);
     Require(!login.TitleId.empty(), "TitleId");
-    if (login.AccessToken.empty()) Refuse(ErrorCodes::InvalidFacebookToken, "Invalid Facebook token");
-    auto playFabId = FindLogin(kFacebook, login.AccessToken);
+    const std::string facebookId = FacebookUser(login.AccessToken);
+    auto playFabId = FindLogin(kFacebook, facebookId);
     const bool create = !playFabId;
     if (create) {
         if (!login.CreateAccount.value_or(false)) Refuse(ErrorCodes::AccountNotFound, "User not found");
         playFabId = CreateAccount(login.TitleId);
-        Link(kFacebook, login.AccessToken, *playFabId, false);
+        Link(kFacebook, facebookId, *playFabId, false);
     }
     return LogIn(*playFabId, create, login.InfoRequestParameters, std::nullopt);
 }
@@ -502,8 +581,7 @@ boost::json::object LocalServer::UpdateUserData(const boost::json::object& reque
 
 boost::json::object LocalServer::LinkFacebookAccount(const boost::json::object& request, const Caller& caller) {
     const auto link = Read<LinkFacebookAccountRequest>(request);
-    if (link.AccessToken.empty()) Refuse(ErrorCodes::InvalidFacebookToken, "Invalid Facebook token");
-    Link(kFacebook, link.AccessToken, caller.player().playFabId, link.ForceLink.value_or(false));
+    Link(kFacebook, FacebookUser(link.AccessToken), caller.player().playFabId, link.ForceLink.value_or(false));
     return {};
 }
 
@@ -534,12 +612,7 @@ boost::json::object LocalServer::UpdatePlayerStatistics(const boost::json::objec
     for (const StatisticUpdate& statistic : update.Statistics) {
         Bound(!statistic.StatisticName.empty() && statistic.StatisticName.size() <= kMaxStatisticNameLength,
               "A statistic's name has 1 to 128 characters");
-        db_.Run(
-            "INSERT INTO statistics (player_id, name, value, reached) VALUES (?1, ?2, ?3, "
-            "(SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics WHERE name = ?2)) "
-            "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
-            "reached = CASE WHEN value = excluded.value THEN reached ELSE excluded.reached END",
-            caller.player().playFabId, statistic.StatisticName, statistic.Value);
+        db_.Run(kSetStatistic, caller.player().playFabId, statistic.StatisticName, statistic.Value);
     }
     return {};
 }
@@ -556,10 +629,12 @@ boost::json::object LocalServer::Entry(const std::string& playFabId, std::int64_
 }
 
 std::vector<LocalServer::Row> LocalServer::Ranked(std::string_view statistic, std::int64_t count, std::int64_t start) {
+    return Rows(db_.Query(kRanked, statistic, count, start));
+}
+
+std::vector<LocalServer::Row> LocalServer::Rows(Sql::Statement& query) {
     std::vector<Row> rows;
-    for (Sql::Statement& row = db_.Query(kRanked, statistic, count, start); row.Step();) {
-        rows.push_back(Row{row.Text(0), row.Int64(1)});
-    }
+    while (query.Step()) rows.push_back(Row{query.Text(0), query.Int64(1)});
     return rows;
 }
 
@@ -582,14 +657,13 @@ boost::json::object LocalServer::GetLeaderboard(const boost::json::object& reque
 boost::json::object LocalServer::GetFriendLeaderboard(const boost::json::object& request, const Caller& caller) {
     const auto asked = Read<GetFriendLeaderboardRequest>(request);
     Require(!asked.StatisticName.empty(), "StatisticName");
-    ResultsCount(asked.MaxResultsCount);
+    const std::int32_t count = ResultsCount(asked.MaxResultsCount);
     Bound(asked.StartPosition >= 0, "StartPosition is 0 or more");
-    // Players here have no friends: the board holds the player alone, once they have a value.
-    std::vector<Row> rows;
-    const auto value = db_.QueryValue<std::int64_t>("SELECT value FROM statistics WHERE player_id = ?1 AND name = ?2",
-                                                    caller.player().playFabId, asked.StatisticName);
-    if (value && asked.StartPosition == 0) rows.push_back(Row{caller.player().playFabId, *value});
-    return Board(rows, 0);
+    // Facebook friends are the only friends here; the service counts them in unless asked not to.
+    const bool facebookFriends = asked.IncludeFacebookFriends.value_or(true);
+    const std::vector<Row> rows = Rows(db_.Query(kRankedFriends, asked.StatisticName, caller.player().playFabId,
+                                                 facebookFriends, count, asked.StartPosition));
+    return Board(rows, asked.StartPosition);
 }
 
 boost::json::object LocalServer::GetLeaderboardAroundPlayer(const boost::json::object& request, const Caller& caller) {

@@ -32,10 +32,17 @@ private:
 
     static Handler Find(std::string_view api);
 
+    // The backend's clock, in unix seconds.
+    std::int64_t Now() const;
+    // Adds the options' seed, in one transaction.
+    void Seed();
+
     std::optional<Platform::Backend::Account> FindAccount(std::string_view playFabId);
     Platform::Backend::Account RequireAccount(std::string_view playFabId);
     std::optional<std::string> FindLogin(std::string_view kind, std::string_view key);
     std::string CreateAccount(std::string_view titleId);
+    // The Facebook user an access token stands for; refuses an unknown token as InvalidFacebookToken.
+    std::string FacebookUser(std::string_view accessToken);
     void Link(std::string_view kind, std::string_view key, const std::string& playFabId, bool forceLink);
     // Link of an id the request names in `field`, with the service's checks of it.
     void LinkId(std::string_view kind, std::string_view field, const std::string& id,
@@ -47,6 +54,8 @@ private:
     boost::json::object Entry(const std::string& playFabId, std::int64_t value, std::int64_t position);
     // The rows of a statistic in leaderboard order, from `start`.
     std::vector<Row> Ranked(std::string_view statistic, std::int64_t count, std::int64_t start);
+    // The rows of a query of player ids and values.
+    static std::vector<Row> Rows(Sql::Statement& query);
     // The answer of a leaderboard call: the rows, positioned from `start`.
     boost::json::object Board(const std::vector<Row>& rows, std::int64_t start);
 
