@@ -1,7 +1,7 @@
 // The program's memory over a session: started headless as `tower --headless --consent accept` starts it, with the
 // reward layer on the embedded backend, it plays ten levels in a row by the pointer (held while no obstacle is near
 // the ball, as a player does), each advert closed once it lets the player. The counters are the resident set after
-// the boot and after each level won, in megabytes, so that growth from level to level shows; the process's peak is
+// the boot and after each level won (a level lost is played again), in megabytes, so that growth from level to level shows; the process's peak is
 // what `/usr/bin/time -v app_bench --benchmark_filter=TenLevels` reports.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/app/App.h"
+#include "core/services/IWindowsManager.h"
 #include "game/GameManager.h"
 #include "game/StartLevelController.h"
 #include "platform/engine/Debug.h"
@@ -25,6 +26,7 @@
 #include "rewards/sdk/Klembor.h"
 #include "support/TowerPlayer.h"
 #include "tower/Run.h"
+#include "ui/stock/RateUsWindow.h"
 
 namespace {
 
@@ -42,8 +44,15 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Closes the ad network's advert once it can be closed; whether one is on the screen.
-bool DismissAdvert() {
+// Closes the ad network's advert once it can be closed, and answers the rating prompt with "not decided"; whether
+// either is on the screen.
+bool DismissOverlay() {
+    auto* windows = OrvaneFramework::App<>::Core() ? OrvaneFramework::App<>::Core()->GetModule<OrvaneFramework::IWindowsManager>() : nullptr;
+    auto* rating = windows ? windows->GetWindow<OrvaneFramework::RateUsWindow>() : nullptr;
+    if (rating && rating->IsShown()) {
+        if (!windows->IsShowingAnimation()) rating->notDecidedButton->onClick().Invoke();
+        return true;
+    }
     Platform::GameObject* advert = Platform::GameObject::Find("SimulatedAdvert");
     if (!advert) return false;
     for (auto* button : advert->GetComponentsInChildren<Platform::Button>()) {
@@ -52,15 +61,15 @@ bool DismissAdvert() {
     return true;
 }
 
-// Plays the level on the screen to its end, then goes on with the end screen's button; whether it was won.
-bool PlayLevel(Platform::Engine& engine) {
+// Plays the level on the screen to its end, then goes on to the next level or the same again; whether it was won.
+bool PlayLevel(Platform::Engine& engine, float margin) {
     auto* game = Platform::Object::FindObjectOfType<GameManager>();
     if (!game) return false;
     Platform::Input::FeedMousePosition({static_cast<float>(Platform::Screen::width()) / 2,
                                         static_cast<float>(Platform::Screen::height()) / 2});
     for (int frame = 0; frame < 120 * 60 && game->endingType == EndingTypes::NONE; ++frame) {
-        const bool advert = DismissAdvert();
-        Platform::Input::FeedMouseButton(0, !advert && !TestSupport::ObstacleNearTheBall(*game, 18));
+        const bool covered = DismissOverlay();
+        Platform::Input::FeedMouseButton(0, !covered && !TestSupport::ObstacleNearTheBall(*game, margin));
         engine.Frame(kFrame);
     }
     Platform::Input::FeedMouseButton(0, false);
@@ -68,19 +77,19 @@ bool PlayLevel(Platform::Engine& engine) {
     // The win's presentation, then the next level, past the interstitial on the way.
     for (int frame = 0; frame < 10 * 60; ++frame) {
         engine.Frame(kFrame);
-        DismissAdvert();
+        DismissOverlay();
     }
-    Platform::GameObject* end =
-        won ? game->levelController->ScoreEndContainer() : game->levelController->GameOverContainer();
-    if (auto* next = end ? end->GetComponentInChildren<Platform::Button>() : nullptr) next->onClick().Invoke();
+    // As the win screen's Next and the lose screen's Retry do.
+    game->RestartGame();
     for (int frame = 0; frame < 10 * 60; ++frame) {
         engine.Frame(kFrame);
-        if (!DismissAdvert() && game->endingType == EndingTypes::NONE && !game->isGameEnded) break;
+        if (!DismissOverlay() && game->endingType == EndingTypes::NONE && !game->isGameEnded) break;
     }
     return won;
 }
 
 void BM_TenLevels(benchmark::State& state) {
+    const int levels = static_cast<int>(state.range(0));
     Platform::Debug::SetStderrEnabled(false);
     const auto folder = std::filesystem::temp_directory_path() / ("tower-levels-bench-" + std::to_string(::getpid()));
     for (auto _ : state) {
@@ -100,13 +109,22 @@ void BM_TenLevels(benchmark::State& state) {
                 break;
             }
             state.counters["boot_MB"] = ResidentMegabytes();
+            // A level lost is played again, with another margin of caution: the level and the play are the same.
+            constexpr float kMargins[] = {18, 26, 12, 34};
             int won = 0;
-            for (int level = 1; level <= kLevels; ++level) {
-                won += PlayLevel(engine);
-                state.counters["level" + std::string(level < 10 ? "0" : "") + std::to_string(level) + "_MB"] =
+            int played = 0;
+            for (int tries = 0; won < levels && played < 2 * levels; ++played) {
+                if (!PlayLevel(engine, kMargins[tries % 4])) {
+                    ++tries;
+                    continue;
+                }
+                tries = 0;
+                ++won;
+                state.counters["level" + std::string(won < 10 ? "0" : "") + std::to_string(won) + "_MB"] =
                     ResidentMegabytes();
             }
-            state.counters["won"] = won;
+            state.counters["played"] = played;
+            if (won < levels) state.SkipWithError(("the scripted player lost too often: won " + std::to_string(won) + " of " + std::to_string(played)).c_str());
         }
         OrvaneFramework::App<>::ResetStatics();
         KlemborSDK::Klembor::ResetStatics();
@@ -114,6 +132,6 @@ void BM_TenLevels(benchmark::State& state) {
     std::filesystem::remove_all(folder);
     Platform::Debug::SetStderrEnabled(true);
 }
-BENCHMARK(BM_TenLevels)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TenLevels)->Arg(kLevels)->Arg(40)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
