@@ -49,7 +49,7 @@ void AccountServicesTest::SetUp() {
     backend->SetDefault("LoginWithCustomID", LoginAnswer("P1"));
 }
 
-void AccountServicesTest::AddModules() {
+void AccountServicesTest::AddServiceModules() {
     if (added_) return;
     added_ = true;
     if (withScript_) factory.Add<RecordingScript, ICloudScriptManager>();
@@ -58,7 +58,7 @@ void AccountServicesTest::AddModules() {
 }
 
 void AccountServicesTest::LogIn() {
-    AddModules();
+    AddServiceModules();
     Start();
     AnswerAdId("ad-1");
     Frame();
@@ -66,7 +66,7 @@ void AccountServicesTest::LogIn() {
 }
 
 void AccountServicesTest::StoredProfileOnly() {
-    AddModules();
+    AddServiceModules();
     FreshBackend();
     backend->Hang("LoginWithCustomID");
     Start();

@@ -81,7 +81,7 @@ protected:
     // Adds the modules, then starts the run as `start` does.
     template <class F>
     void AddModulesAnd(F start) {
-        AddModules();
+        AddServiceModules();
         start();
     }
     // A run whose device login with "ad-1" succeeded as P1 (its profile is stored from then on).
@@ -102,7 +102,7 @@ protected:
 
 private:
     // The modules that follow the login's, added when a run starts.
-    void AddModules();
+    void AddServiceModules();
     bool withScript_ = true;
     bool withReferrer_ = true;
     bool added_ = false;
