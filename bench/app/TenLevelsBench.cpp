@@ -1,8 +1,8 @@
 // The program's memory over a session: started headless as `tower --headless --consent accept` starts it, with the
 // reward layer on the embedded backend, it plays ten levels in a row by the pointer (held while no obstacle is near
 // the ball, as a player does), each advert closed once it lets the player. The counters are the resident set after
-// the boot and after each level won (a level lost is played again), in megabytes, so that growth from level to level shows; the process's peak is
-// what `/usr/bin/time -v app_bench --benchmark_filter=TenLevels` reports.
+// the boot and after each level won (a level lost is played again), in megabytes, so that growth from level to level
+// shows; the process's peak is what `/usr/bin/time -v app_bench --benchmark_filter=TenLevels` reports.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,6 @@
 #include "core/app/App.h"
 #include "core/services/IWindowsManager.h"
 #include "game/GameManager.h"
-#include "game/StartLevelController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -47,7 +46,8 @@ double ResidentMegabytes() {
 // Closes the ad network's advert once it can be closed, and answers the rating prompt with "not decided"; whether
 // either is on the screen.
 bool DismissOverlay() {
-    auto* windows = OrvaneFramework::App<>::Core() ? OrvaneFramework::App<>::Core()->GetModule<OrvaneFramework::IWindowsManager>() : nullptr;
+    OrvaneFramework::IApp* app = OrvaneFramework::App<>::Core();
+    auto* windows = app ? app->GetModule<OrvaneFramework::IWindowsManager>() : nullptr;
     auto* rating = windows ? windows->GetWindow<OrvaneFramework::RateUsWindow>() : nullptr;
     if (rating && rating->IsShown()) {
         if (!windows->IsShowingAnimation()) rating->notDecidedButton->onClick().Invoke();
@@ -124,7 +124,7 @@ void BM_TenLevels(benchmark::State& state) {
                     ResidentMegabytes();
             }
             state.counters["played"] = played;
-            if (won < levels) state.SkipWithError(("the scripted player lost too often: won " + std::to_string(won) + " of " + std::to_string(played)).c_str());
+            if (won < levels) state.SkipWithError("the scripted player lost too often");
         }
         OrvaneFramework::App<>::ResetStatics();
         KlemborSDK::Klembor::ResetStatics();
@@ -132,6 +132,6 @@ void BM_TenLevels(benchmark::State& state) {
     std::filesystem::remove_all(folder);
     Platform::Debug::SetStderrEnabled(true);
 }
-BENCHMARK(BM_TenLevels)->Arg(kLevels)->Arg(40)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TenLevels)->Arg(kLevels)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -143,9 +143,15 @@ protected:
         const Platform::Vector2 middle{static_cast<float>(Platform::Screen::width()) / 2,
                                        static_cast<float>(Platform::Screen::height()) / 2};
         Platform::Input::FeedMousePosition(middle);
-        Until([] { return Game().isGameStartMenuDisabled; }, 1);
-        Platform::Input::FeedMouseButton(0, true);
-        Until([] { return Game().isGameStartMenuDisabled; }, 1);
+        // A press while a window is still going does not reach the start screen: the player taps again.
+        bool started = false;
+        for (int tap = 0; tap < 5 && !started; ++tap) {
+            Platform::Input::FeedMouseButton(0, false);
+            app.Frame();
+            Platform::Input::FeedMouseButton(0, true);
+            started = Until([] { return Game().isGameStartMenuDisabled; }, 0.5f);
+        }
+        EXPECT_TRUE(started) << "no press started the level";
         Until(
             [&] {
                 Platform::Input::FeedMouseButton(0, !TestSupport::ObstacleNearTheBall(Game(), 18));
