@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -161,14 +162,21 @@ protected:
         Platform::Input::FeedMouseButton(0, false);
         return Game().endingType;
     }
+    // The win screen's button of the name once the win's presentation shows it; null before.
+    static Platform::Button* WinScreenButton(std::string_view name) {
+        GameObject* screen = Game().levelController->ScoreEndContainer();
+        if (!screen || !screen->activeInHierarchy()) return nullptr;
+        for (auto* button : screen->GetComponentsInChildren<Platform::Button>()) {
+            if (button->gameObject()->name() == name) return button;
+        }
+        return nullptr;
+    }
     // Wins the level and goes on to the next with the win screen's button.
     void WinLevel() {
         const int level = Game().currentLevel;
         ASSERT_EQ(PlayLevel(), EndingTypes::COMPLETE) << "level " << level;
-        ASSERT_TRUE(Until([] { return Game().levelController->ScoreEndContainer()->activeInHierarchy(); }));
-        auto* next = Game().levelController->ScoreEndContainer()->GetComponentInChildren<Platform::Button>();
-        ASSERT_NE(next, nullptr);
-        ASSERT_TRUE(Click(next));
+        ASSERT_TRUE(Until([] { return WinScreenButton("Next") != nullptr; }, 15)) << "no win screen";
+        ASSERT_TRUE(Click(WinScreenButton("Next")));
         ASSERT_TRUE(Until([&] { return Game().currentLevel == level + 1 && !Game().isGameEnded; }));
     }
 
