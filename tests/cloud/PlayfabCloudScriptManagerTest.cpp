@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,10 @@ TEST_F(PlayfabCloudScriptManagerTest, EveryOutcomeResolvesWithItsCode) {
          R"({"code":0,"error":""})"},
         {"wrong type", boost::json::object{{"FunctionResult", {{"code", "two hundred"}}}}, Code::InvalidJson,
          R"({"code":0,"error":""})"},
+        // What a text such as 1e400 reads as: the answer's log line must not fail on it.
+        {"a number beyond a double",
+         boost::json::object{{"FunctionResult", {{"code", std::numeric_limits<double>::infinity()}}}},
+         Code::InvalidJson, R"({"code":0,"error":""})"},
         {"not found, with a result",
          boost::json::object{{"Error", {{"Error", "CloudScriptNotFound"}}}, {"FunctionResult", {{"code", 200}}}},
          Code::CloudFunctionNotFound, R"({"code":0,"error":""})"},

@@ -161,7 +161,7 @@ public:
     T* Value() const {
         if (!cachedObject_ && Link::HasValue()) {
             if (auto* root = Platform::Resources::Load<Platform::GameObject>(ResourcesPath())) {
-                cachedObject_ = root->GetComponent<T>();
+                cachedObject_ = root->template GetComponent<T>();
             }
         }
         return cachedObject_;
@@ -170,7 +170,7 @@ public:
         if (cachedObject_) return true;
         if (!Link::HasValue()) return false;
         auto* root = Platform::Resources::Load<Platform::GameObject>(ResourcesPath());
-        return root && root->GetComponent<T>();
+        return root && root->template GetComponent<T>();
     }
     void Reset() override {
         Link::Reset();

@@ -37,7 +37,6 @@
 // Filled during static initialisation (registry order: registration order), read on the main thread.
 
 #include <memory>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,9 +99,9 @@ public:
     template <class I>
     static const ModuleInterfaceType& Interface();
 
-    // Registers C, implementing I...; answers true.
+    // Registers C, implementing I...; answers true. `registeredIn` is the caller's source file.
     template <class C, class... I>
-    static bool Register(std::source_location where = std::source_location::current());
+    static bool Register(const char* registeredIn = __builtin_FILE());
 
     // Resolution never fails with an error: unknown and empty names give nothing.
     static const ModuleClassType* FindClass(std::string_view fullName);
@@ -146,14 +145,14 @@ const ModuleInterfaceType& ModuleRegistry::Interface() {
 }
 
 template <class C, class... I>
-bool ModuleRegistry::Register(std::source_location where) {
+bool ModuleRegistry::Register(const char* registeredIn) {
     static_assert(std::is_base_of_v<IModule, C>, "a module class implements IModule");
     static_assert((std::is_base_of_v<I, C> && ...), "a module class implements the interfaces it registers");
     auto type = std::make_unique<ModuleClassType>();
     type->fullName = std::string(Platform::detail::RawTypeName<C>());
     type->name = Platform::TypeName<C>();
     type->type = typeid(C);
-    type->registeredIn = where.file_name();
+    type->registeredIn = registeredIn;
     type->interfaces = {&Interface<I>()...};
     type->isBehaviourModule = std::is_base_of_v<BehaviourModule, C>;
     type->isComponent = std::is_base_of_v<Platform::Component, C>;

@@ -24,9 +24,9 @@ void AppsflyerManager::LogEvent(std::string_view eventName, const AnalyticsArgs&
     if (!trackCustomEvents) return;
     // The first pair of a key wins.
     Platform::Analytics::Parameters values;
-    for (const auto& [key, value] : args) {
-        const bool known = std::ranges::any_of(values, [&](const auto& kept) { return kept.first == key; });
-        if (!known) values.emplace_back(key, value);
+    for (const auto& arg : args) {
+        const bool known = std::ranges::any_of(values, [&](const auto& kept) { return kept.first == arg.first; });
+        if (!known) values.emplace_back(arg.first, arg.second);
     }
     AppsFlyer::SendEvent(eventName, std::move(values));
 }

@@ -1,6 +1,7 @@
 #include "platform/backend/LogText.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace Platform::Backend {
@@ -24,6 +25,9 @@ boost::json::value Redacted(const boost::json::value& value) {
         for (const auto& item : *array) kept.push_back(Redacted(item));
         return kept;
     }
+    // A number beyond the range of a double in an answer reads as infinity, which has no JSON form: the line shows
+    // null, so that writing it cannot fail.
+    if (const auto* number = value.if_double(); number && !std::isfinite(*number)) return nullptr;
     return value;
 }
 

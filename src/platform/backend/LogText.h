@@ -1,7 +1,8 @@
 #pragma once
 
 // The JSON text of a backend record for a log line. The secrets a login hands around never reach a log: every
-// member named SessionTicket, EntityToken, CustomId, AccessToken or PlayerSecret is left out, at any depth.
+// member named SessionTicket, EntityToken, CustomId, AccessToken or PlayerSecret is left out, at any depth. A number
+// that has no JSON form (NaN, infinity) is written as null: a log line never fails.
 
 #include <string>
 

@@ -101,23 +101,26 @@ private:
     using AppendFunction = void (*)(std::string& out, const void* object, std::string_view pattern);
     enum class Kind : std::uint8_t { Text, Char, Bool, Signed, Unsigned, Float, Double, Object };
 
+    struct TextView {
+        const char* data;
+        std::size_t size;
+    };
+    struct ObjectView {
+        const void* value;
+        AppendFunction append;
+    };
+
     Kind kind_;
     std::uint8_t bytes_ = 0;
     union {
-        struct {
-            const char* data;
-            std::size_t size;
-        } text_;
+        TextView text_;
         char char_;
         bool bool_;
         std::int64_t signed_;
         std::uint64_t unsigned_;
         float float_;
         double double_;
-        struct {
-            const void* value;
-            AppendFunction append;
-        } object_;
+        ObjectView object_;
     };
 };
 

@@ -138,7 +138,8 @@ void DesktopNotificationService::Update() {
         if (n.notification.fireTime <= now) due.emplace_back(n.notification.fireTime, n.id);
     }
     std::sort(due.begin(), due.end());
-    for (const auto& [fireTime, id] : due) {
+    for (const auto& entry : due) {
+        const int id = entry.second;
         const auto it = std::find_if(scheduled_.begin(), scheduled_.end(), [id](const auto& n) { return n.id == id; });
         // An earlier arrival's handler may have cancelled it.
         if (it == scheduled_.end()) continue;

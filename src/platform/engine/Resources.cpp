@@ -177,15 +177,8 @@ Object* ProduceFor(const Source& source, const std::string& path) {
             return detail::AdoptAsset(std::move(made));
         }
         case SourceKind::JsonAsset: {
-            const boost::json::value json = Json::Parse(ReadFile(source.file));
-            const auto* object = json.if_object();
-            const auto* type = object ? object->if_contains("$type") : nullptr;
-            if (!type) return nullptr;
-            if (!type->is_string()) throw SerializationException("\"$type\" must be a class name");
-            const std::string_view typeName = type->get_string();
-            const AssetClasses::Reader* reader = AssetClasses::Find(typeName);
-            if (!reader) throw SerializationException("no asset class '" + std::string(typeName) + "'");
-            std::unique_ptr<ScriptableObject> asset = (*reader)(*object);
+            std::unique_ptr<ScriptableObject> asset = AssetClasses::FromJson(ReadFile(source.file));
+            if (!asset) return nullptr;
             asset->SetName(name);
             return detail::AdoptAsset(std::move(asset));
         }
@@ -313,6 +306,24 @@ bool AssetClasses::Register(std::string name, Reader reader) {
 const AssetClasses::Reader* AssetClasses::Find(std::string_view name) {
     const auto it = Readers().find(name);
     return it == Readers().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> AssetClasses::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, reader] : Readers()) names.push_back(name);
+    return names;
+}
+
+std::unique_ptr<ScriptableObject> AssetClasses::FromJson(std::string_view text) {
+    const boost::json::value json = Json::Parse(text);
+    const auto* object = json.if_object();
+    const auto* type = object ? object->if_contains("$type") : nullptr;
+    if (!type) return nullptr;
+    if (!type->is_string()) throw SerializationException("\"$type\" must be a class name");
+    const std::string_view typeName = type->get_string();
+    const Reader* reader = Find(typeName);
+    if (!reader) throw SerializationException("no asset class '" + std::string(typeName) + "'");
+    return (*reader)(*object);
 }
 
 const AssetClasses::Form* AssetClasses::FormOf(const ScriptableObject& asset) {

@@ -128,6 +128,13 @@ public:
         return Register(TypeName<T>(), &Read<T>);
     }
     static const Reader* Find(std::string_view name);
+    // Every registered name, in name order.
+    static std::vector<std::string> Names();
+
+    // The asset of an asset file's text, of the class its "$type" names; nothing for JSON that is not an object
+    // with "$type". SerializationException for text that is not JSON, a "$type" that names no registered class,
+    // or a field of the wrong type.
+    static std::unique_ptr<ScriptableObject> FromJson(std::string_view text);
     // The form of the asset's own class; null when that class was not registered (a class derived from a
     // registered one included).
     static const Form* FormOf(const ScriptableObject& asset);

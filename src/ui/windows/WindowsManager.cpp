@@ -64,7 +64,8 @@ IPromise<> WindowsManager::GetInitPromise() {
     allWindows_.assign(templates.begin(), templates.end());
     for (const WindowPtr& original : allWindows_) {
         if (!original) continue;
-        const std::type_index windowClass(typeid(*original));
+        const Window& made = *original;
+        const std::type_index windowClass(typeid(made));
         if (windowsByClass_.contains(windowClass)) {
             Debug::LogError("Ignoring window " + original->name() + " of type " + original->ClassName() +
                             ". Already added! Remove the duplicate from Resources/" + windowsResourcesFolder);

@@ -46,9 +46,14 @@ TEST_F(AppTest, ACompositeStartsItsPartsInTurnSkipsAFailedOneAndStillStarts) {
     ASSERT_EQ(composite->SubModules().size(), 3u);
     EXPECT_EQ(composite->GetSubmodule<Part>(), parts[0]);
     EXPECT_EQ(composite->GetSubmodules<Part>().size(), 3u);
+    EXPECT_FALSE(parts[0]->Initialized());
     const auto started = composite->Init();
     EXPECT_RESOLVED(started);
     EXPECT_EQ(journal(), (Strings{"start one", "initialized one", "start two", "start three", "initialized three"}));
+    // Initialized: the start has resolved; a rejected one never counts.
+    EXPECT_TRUE(parts[0]->Initialized());
+    EXPECT_FALSE(parts[1]->Initialized());
+    EXPECT_TRUE(composite->Initialized());
 }
 
 TEST_F(AppTest, ACompositeAfterAnotherModuleOfItsObjectTakesThatOneAsAPartAndNotItself) {
