@@ -12,6 +12,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Screen.h"
+#include "rewards/lottery/Lottery.h"
 #include "rewards/sdk/Klembor.h"
 #include "support/AppManifest.h"
 
@@ -80,6 +81,8 @@ void GameSceneTest::SetUp() {
     Platform::Analytics::Events::SetSink(analytics_);
     App<>::ResetStatics();
     KlemborSDK::Klembor::ResetStatics();
+    // The fortune wheel's window starts the lotteries with the reward layer.
+    KlemborSDK::Lottery::ResetStatics();
     MyPemble::ResetStatics();
     EngineTest::SetUp();
     TestSupport::HeldStart::Gate() = OrvaneFramework::Promise<>::Create();
@@ -98,6 +101,7 @@ void GameSceneTest::TearDown() {
     EngineTest::TearDown();
     App<>::ResetStatics();
     KlemborSDK::Klembor::ResetStatics();
+    KlemborSDK::Lottery::ResetStatics();
     if (manifest_) Platform::Resources::Unregister(manifest_);
     Platform::Device::Vibrator::SetService(nullptr);
     Platform::Analytics::Events::SetSink(nullptr);

@@ -42,6 +42,9 @@ public:
     // The answers of the next ShowInterstitial calls, taken from the front: an error rejects, null resolves. Once
     // it is used up every interstitial counts as watched at once.
     std::deque<std::exception_ptr> interstitialScript;
+    // With holdInterstitials every ShowInterstitial stays pending, oldest first, until the test settles it.
+    bool holdInterstitials = false;
+    std::deque<OrvaneFramework::Promise<>> pendingInterstitials;
     OrvaneFramework::StatefulEvent<bool> bannerShown{false};
     Platform::Event<void(const std::string&)> rewardedShowStarted;
     Platform::Event<void()> rewardedAdLoaded;
@@ -85,6 +88,7 @@ public:
     void SetBannerShown(bool shown) override { bannerShown.SetValue(shown); }
     OrvaneFramework::IPromise<> ShowInterstitial(std::string_view placementId) override {
         interstitialCalls.emplace_back(placementId);
+        if (holdInterstitials) return pendingInterstitials.emplace_back(OrvaneFramework::Promise<>::Create());
         if (interstitialScript.empty()) return OrvaneFramework::Promise<>::Resolved();
         const std::exception_ptr error = interstitialScript.front();
         interstitialScript.pop_front();

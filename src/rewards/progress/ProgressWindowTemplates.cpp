@@ -223,7 +223,7 @@ TabPanel* MakeTab(RectTransform* bar, RectTransform* content, std::string name, 
     RectTransform* caption = MakeStretched(buttonRect, "Caption");
     caption->SetOffsetMin({66, 0});
     caption->SetOffsetMax({-8, 0});
-    AddLocalizedLabel(caption, key, 31, kViolet, TextAnchor::MiddleCenter, true)->SetWordWrap(false);
+    AddLocalizedLabel(caption, key, 28, kViolet, TextAnchor::MiddleCenter, true)->SetWordWrap(false);
 
     RectTransform* panelRect = MakeStretched(content, name);
     panelRect->gameObject()->AddComponent<Platform::CanvasGroup>();
@@ -258,29 +258,10 @@ TabPanel* MakeTab(RectTransform* bar, RectTransform* content, std::string name, 
     ProgressTrackerWindow>([](ProgressTrackerWindow& window) {
     window.isFullScreen = true;
     RectTransform* root = window.RectTransform();
-    root->SetAnchors({0, 0}, {1, 1});
-    root->SetSizeDelta({});
-    root->SetAnchoredPosition({});
-    AddIcon(root, detail::RewardArt::VerticalGradient(kBackdropTop, kBackdropBottom))->SetRaycastTarget(true);
-    // Soft light in the corners.
-    AddIcon(MakeRect(root, "GlowTop", {1, 1}, {0.5f, 0.5f}, {760, 760}, {-60, -80}), DiscSprite(), {1, 1, 1, 0.07f});
-    AddIcon(MakeRect(root, "GlowBottom", {0, 0}, {0.5f, 0.5f}, {900, 900}, {40, 120}), DiscSprite(),
-            {0.6f, 0.85f, 1, 0.08f});
-
-    RectTransform* balance = AtTopLeft(root, "Balance", 44, 48, 290, 96);
-    AddRounded(balance, {0.05f, 0.02f, 0.2f, 0.3f}, 48)->SetRaycastTarget(false);
-    AddIcon(MakeRect(balance, "Coin", {0, 0.5f}, {0, 0.5f}, {78, 78}, {9, 0}), detail::RewardArt::Coin());
-    RectTransform* amount = MakeStretched(balance, "Amount");
-    amount->SetOffsetMin({96, 0});
-    amount->SetOffsetMax({-20, 0});
-    auto* wallet = balance->gameObject()->AddComponent<OrvaneFramework::WalletView>();
-    wallet->amountText = Label(amount, 50, kWhite, TextAnchor::MiddleCenter, true, false);
-    wallet->amountText->SetText("0");
-
-    RectTransform* close = AtTopRight(root, "Close", 44, 48, 96, 96);
-    AddIcon(close, DiscSprite(), {1, 1, 1, 0.2f})->SetRaycastTarget(true);
-    Label(MakeStretched(close, "Cross"), 64, kWhite, TextAnchor::MiddleCenter, true, false)->SetText("\u00D7");
-    auto* closeButton = close->gameObject()->AddComponent<Platform::Button>();
+    MakeBackdrop(root);
+    Platform::Text* balance = MakeBalance(root);
+    balance->gameObject()->AddComponent<OrvaneFramework::WalletView>()->amountText = balance;
+    Platform::Button* closeButton = MakeCloseButton(root);
     window.closeButton = closeButton;
     window.closeReconnectButton = closeButton;
 

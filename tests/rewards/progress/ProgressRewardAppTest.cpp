@@ -3,79 +3,34 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <thread>
 
 #include "ProgressTestSupport.h"
-#include "core/app/AppBoot.h"
-#include "core/services/ServiceTestSupport.h"
-#include "monetization/privacy/PrivacyPolicyProvider.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/HttpBackendClient.h"
-#include "platform/backend/LocalBackend.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/DeviceClock.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "rewards/RewardAppTest.h"
 #include "rewards/progress/ProgressTracker.h"
 #include "rewards/sdk/KlemborApp.h"
-#include "server/CloudFunctions.h"
-#include "support/AwaitBackend.h"
 
 namespace ProgressTesting {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace OrvaneFramework;
 using KlemborSDK::KlemborApp;
 using KlemborSDK::ProgressTracker;
 using Platform::Backend::Backend;
 
-class ProgressRewardAppTest : public ServiceTesting::ServiceTest {
+class ProgressRewardAppTest : public RewardTesting::RewardAppTest {
 protected:
-    void SetUp() override {
-        ServiceTest::SetUp();
-        local = std::make_shared<Platform::Backend::LocalBackend>(Platform::Backend::LocalBackendOptions{
-            .database = folder / "backend.db",
-            .titleData = fs::path(TOWER_SOURCE_DIR) / "assets" / "Backend" / "title-data",
-            .functions = TowerServer::CloudFunctions::Table(),
-            .clock = std::make_shared<Platform::FakeDeviceClock>()});
-        Backend::SetClient(local);
-    }
-    void TearDown() override {
-        ServiceTest::TearDown();
-        Backend::SetClient(nullptr);
-    }
-
-    // A run of the game's reward layer on the test's data folder, with the consent given in an earlier run.
     IPromise<> Boot(bool forgetStoredProgress = false) {
-        StartRun();
-        Platform::PlayerPrefs::SetInt(PrivacyPolicyProvider::PRIVACY_POLICY_ACCEPTED_KEY, 1);
-        if (forgetStoredProgress) Platform::PlayerPrefs::DeleteKey("ProgressData");
-        return AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>();
+        return RewardAppTest::Boot([&] {
+            if (forgetStoredProgress) Platform::PlayerPrefs::DeleteKey("ProgressData");
+        });
     }
     ProgressTracker& tracker() { return *dynamic_cast<ProgressTracker*>(KlemborApp::Main().Progress()); }
 
-    // Runs frames, waiting for the backend's worker, until the condition holds.
-    bool RunUntil(const std::function<bool()>& condition) {
-        for (int frame = 0; frame < 2000; ++frame) {
-            if (condition()) return true;
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return condition();
-    }
-    bool Settled(const IPromise<>& promise) {
-        return RunUntil([&] { return promise.CurrentState() != PromiseState::Pending; });
-    }
-    // A function of the server, called as the logged-in player.
-    boost::json::value Server(const std::string& name) {
-        const auto answer = Platform::Backend::Testing::Await<Platform::Backend::ExecuteCloudScriptResult>(
-            *local, [&](auto ok, auto fail) { local->ExecuteCloudScript({.FunctionName = name}, ok, fail); });
-        return answer.ok() ? answer.result().FunctionResult : boost::json::value();
-    }
     std::int64_t ServerProgress(const char* quest) {
         const boost::json::value progress = Server("GetProgress");
         for (const auto& item : progress.at("quests").as_array()) {
@@ -83,8 +38,6 @@ protected:
         }
         return -1;
     }
-
-    std::shared_ptr<Platform::Backend::LocalBackend> local;
 };
 
 TEST_F(ProgressRewardAppTest, AnIncrementReachesTheServersCopyAndARestartGivesItBack) {

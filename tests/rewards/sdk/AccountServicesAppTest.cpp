@@ -4,37 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "core/app/AppBoot.h"
 #include "core/data/ICloudSave.h"
-#include "core/services/ServiceTestSupport.h"
-#include "monetization/privacy/PrivacyPolicyProvider.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/backend/Backend.h"
-#include "platform/backend/LocalBackend.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/device/InstallReferrer.h"
-#include "platform/engine/DeviceClock.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/render/Image.h"
 #include "platform/sql/Database.h"
+#include "rewards/RewardAppTest.h"
 #include "rewards/sdk/KlemborApp.h"
-#include "server/CloudFunctions.h"
 #include "support/Screenshot.h"
 #include "ui/stock/CloudManagerWindow.h"
 #include "ui/stock/SyncCloudSaveWindowPopUp.h"
@@ -63,16 +54,10 @@ struct GameSave : ICloudSave {
 };
 BOOST_DESCRIBE_STRUCT(GameSave, (), (level, coins, savedAt))
 
-class AccountServicesAppTest : public ServiceTesting::ServiceTest {
+class AccountServicesAppTest : public RewardTesting::RewardAppTest {
 protected:
     void SetUp() override {
-        ServiceTest::SetUp();
-        local = std::make_shared<Platform::Backend::LocalBackend>(Platform::Backend::LocalBackendOptions{
-            .database = Database(),
-            .titleData = fs::path(TOWER_SOURCE_DIR) / "assets" / "Backend" / "title-data",
-            .functions = TowerServer::CloudFunctions::Table(),
-            .clock = std::make_shared<Platform::FakeDeviceClock>()});
-        Backend::SetClient(local);
+        RewardAppTest::SetUp();
         // Adverts that load at once and are watched to their end.
         network = std::make_shared<Platform::Ads::SimulatedAdNetwork>(Platform::Ads::SimulatedAdOptions{
             .show = Platform::Ads::ShowOutcome::EarnAndClose(), .pauseWhileShowing = false});
@@ -83,32 +68,12 @@ protected:
             << R"({"referrer": ")" << kReferrer << R"(", "referrerClickTime": 1704067200})";
     }
     void TearDown() override {
-        ServiceTest::TearDown();
-        Backend::SetClient(nullptr);
+        RewardAppTest::TearDown();
         Platform::Ads::AdNetwork::SetService(nullptr);
         Platform::Device::InstallReferrer::SetService(nullptr);
     }
 
     fs::path Database() const { return folder / "backend.db"; }
-
-    // A run of the game's reward layer, with the consent given in an earlier run.
-    IPromise<> Boot() {
-        StartRun();
-        Platform::PlayerPrefs::SetInt(PrivacyPolicyProvider::PRIVACY_POLICY_ACCEPTED_KEY, 1);
-        return AppBoot<>::BootUp<KlemborSDK::KlemborAppBoot>();
-    }
-    // Runs frames, waiting for the backend's worker and the ad network's thread, until the condition holds.
-    bool RunUntil(const std::function<bool()>& condition) {
-        for (int frame = 0; frame < 2000; ++frame) {
-            if (condition()) return true;
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return condition();
-    }
-    bool Settled(const IBasePromise& promise) {
-        return RunUntil([&] { return promise.CurrentState() != PromiseState::Pending; });
-    }
 
     // The rows of the backend's table, each its `columns` first columns joined by spaces (NULL as "-").
     Strings Rows(const std::string& select, int columns) {
@@ -150,7 +115,6 @@ protected:
         return path;
     }
 
-    std::shared_ptr<Platform::Backend::LocalBackend> local;
     std::shared_ptr<Platform::Ads::SimulatedAdNetwork> network;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "rewards/progress/ProgressTrackerWindow.h"
 #include "rewards/sdk/KlemborApp.h"
+#include "rewards/wheel/FortuneWheelWindow.h"
 #include "support/PromiseExpectations.h"
 #include "ui/stock/PopUpWindow.h"
 #include "ui/windows/WindowTemplate.h"
@@ -17,6 +18,7 @@
 namespace KlemborTesting {
 namespace {
 
+using KlemborSDK::FortuneWheelWindow;
 using KlemborSDK::Klembor;
 using KlemborSDK::ProgressTrackerWindow;
 
@@ -120,12 +122,9 @@ TEST_F(KlemborGateTest, AMessageResolvesWhenItsPopUpCloses) {
 TEST_F(KlemborGateTest, TheFortuneWheelIsShownOnTheCurrentWindowsManager) {
     EXPECT_NO_THROW(Klembor::ShowFortuneWheel());
     Boot();
-    log().Clear();
     Klembor::ShowFortuneWheel();
-    // Until the wheel has a template, the manager has no instance of it.
-    EXPECT_EQ(Errors(), (Strings{"Error trying to get window of type FortuneWheelWindow. Not found! Put window prefab "
-                                 "with script FortuneWheelWindow attached to it inside Resources/Windows",
-                                 "Cannot show window! Argument is null"}));
+    Frames(12, 0.125f);
+    EXPECT_TRUE(App<>::Core()->WindowsManager()->GetWindow<FortuneWheelWindow>()->IsShown());
 }
 
 // The guarded operations forward to their module once booted, and are refused without it.

@@ -56,7 +56,16 @@ protected:
         spent.Done([&](bool ok) { answer = ok ? "true" : "false"; });
         return answer;
     }
-    std::size_t SpendCalls() { return scripted->Calls("ExecuteCloudScript").size(); }
+    // The spends sent; the lotteries that the fortune wheel's window starts send their fetches beside them.
+    std::vector<ScriptedBackend::SentCall> SpendRequests() {
+        std::vector<ScriptedBackend::SentCall> spends;
+        for (const auto& call : scripted->Calls("ExecuteCloudScript")) {
+            const auto* name = call.request.if_contains("FunctionName");
+            if (name && name->is_string() && name->get_string() == "SpendZindels") spends.push_back(call);
+        }
+        return spends;
+    }
+    std::size_t SpendCalls() { return SpendRequests().size(); }
 
     std::shared_ptr<ScriptedBackend> scripted = std::make_shared<ScriptedBackend>();
 };
@@ -90,7 +99,7 @@ TEST_F(KlemborSpendTest, OnlyASpendTheBackendConfirmsIsTrueAndSetsTheBalance) {
 TEST_F(KlemborSpendTest, TheRequestIsTheAmountsJsonTextAsAString) {
     BootScripted();
     Spend(30);
-    const auto calls = scripted->Calls("ExecuteCloudScript");
+    const auto calls = SpendRequests();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(Platform::Json::ToJson(boost::json::value(calls[0].request)),
               R"({"FunctionName":"SpendZindels","FunctionParameter":"{\"amount\":30}",)"

@@ -13,6 +13,7 @@
 #include "core/modules/IWalletManager.h"
 #include "platform/device/PackageManager.h"
 #include "platform/engine/Debug.h"
+#include "rewards/lottery/Lottery.h"
 #include "rewards/sdk/ModuleManifest.h"
 #include "support/AppManifest.h"
 
@@ -61,6 +62,8 @@ void KlemborTest::SetUp() {
     EngineTest::SetUp();
     App<>::ResetStatics();
     Klembor::ResetStatics();
+    // The fortune wheel's window starts the lotteries in every booted application.
+    KlemborSDK::Lottery::ResetStatics();
     TestSupport::HeldStart::Gate() = Promise<>::Create();
     // Code-made assets come before the files: the boot configuration's manifest is this one while the test runs.
     manifest_ = Platform::Resources::Register("ModuleManifest", [this]() -> std::unique_ptr<Platform::Object> {
@@ -91,6 +94,7 @@ void KlemborTest::TearDown() {
     EngineTest::TearDown();
     App<>::ResetStatics();
     Klembor::ResetStatics();
+    KlemborSDK::Lottery::ResetStatics();
     Platform::Resources::Unregister(manifest_);
 }
 

@@ -153,6 +153,18 @@ constexpr Color kGold{0.98f, 0.72f, 0.15f, 1};
 constexpr Color kGoldDark{0.78f, 0.5f, 0.05f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
+// The Zindel coin, 124 pixels across at scale 1, centred on `centre`.
+void PaintCoin(Painter& painter, P centre, float scale) {
+    const auto at = [&](float x, float y) { return P{centre.x + (x - 64) * scale, centre.y + (y - 64) * scale}; };
+    const float top = centre.y - 62 * scale, bottom = centre.y + 62 * scale;
+    painter.Paint(Circle(centre, 62 * scale), Gradient(kGold, kGoldDark, top, bottom));
+    painter.Paint(Circle(centre, 50 * scale), Gradient(kGoldLight, kGold, top + 12 * scale, bottom - 12 * scale));
+    painter.Paint(RingShape(centre, 50 * scale, 3 * scale), Color{0.85f, 0.58f, 0.08f, 1});
+    // The Z of the Zindel.
+    painter.Paint(Stroke({at(44, 42), at(84, 42), at(44, 86), at(84, 86)}, 12 * scale), kGoldDark);
+    painter.Paint(Box(at(46, 32), {16 * scale, 6 * scale}, 6 * scale), Color{1, 1, 1, 0.45f});
+}
+
 // Made once per engine: the handle reads as gone once the engine that owned the picture has ended.
 template <class T>
 T* Once(ObjectPtr<T>& made, const std::function<T*()>& make) {
@@ -166,13 +178,7 @@ Platform::Sprite* Coin() {
     static ObjectPtr<Platform::Sprite> made;
     return Once<Platform::Sprite>(made, [] {
         Painter painter(128, 128);
-        const P centre{64, 64};
-        painter.Paint(Circle(centre, 62), Gradient(kGold, kGoldDark, 2, 126));
-        painter.Paint(Circle(centre, 50), Gradient(kGoldLight, kGold, 14, 114));
-        painter.Paint(RingShape(centre, 50, 3), Color{0.85f, 0.58f, 0.08f, 1});
-        // The Z of the Zindel.
-        painter.Paint(Stroke({{44, 42}, {84, 42}, {44, 86}, {84, 86}}, 12), kGoldDark);
-        painter.Paint(Box({46, 32}, {16, 6}, 6), Color{1, 1, 1, 0.45f});
+        PaintCoin(painter, {64, 64}, 1);
         return painter.Sprite("RewardCoin");
     });
 }
@@ -323,6 +329,96 @@ Platform::Sprite* Capsule(int width, int height) {
         texture->texture()->SetImage(Platform::Render::Texture::RoundedRect(width, height, height / 2)->image());
         texture->SetName("RewardCapsule");
         return Platform::Sprite::Create(texture, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+    });
+}
+
+Platform::Sprite* WheelFace(int sectors) {
+    static std::map<int, ObjectPtr<Platform::Sprite>> made;
+    const int n = std::max(sectors, 1);
+    return Once<Platform::Sprite>(made[n], [n] {
+        static constexpr std::array<Color, 8> kColours = {
+            Color{0.93f, 0.25f, 0.33f, 1}, Color{0.98f, 0.55f, 0.14f, 1}, Color{0.93f, 0.69f, 0.08f, 1},
+            Color{0.2f, 0.72f, 0.38f, 1},  Color{0.1f, 0.66f, 0.76f, 1},  Color{0.2f, 0.44f, 0.93f, 1},
+            Color{0.52f, 0.3f, 0.88f, 1},  Color{0.88f, 0.28f, 0.64f, 1}};
+        // The desktop's software renderer draws no turned picture much larger than this.
+        constexpr int size = 512;
+        constexpr float radius = size / 2.0f - 1;
+        const P centre{size / 2.0f, size / 2.0f};
+        const int step = 360 / n;
+        const float half = 180.0f / static_cast<float>(n);
+        // An odd count would put two sectors of one colour side by side at the seam of the last and the first.
+        const std::size_t colours = n % 2 == 1 && n < static_cast<int>(kColours.size()) ? n : kColours.size();
+        Painter painter(size, size);
+        painter.Paint(Circle(centre, radius), [=](P p) {
+            const P d = p - centre;
+            const float r = Length(d);
+            // Degrees counter-clockwise from the top, as the wheel turns its sectors (y grows downward here).
+            const float theta = std::atan2(-d.x, -d.y) * 180.0f / std::numbers::pi_v<float>;
+            int nearest = 0;
+            float offset = 360;
+            for (int k = 0; k < n; ++k) {
+                const float diff = std::remainder(theta - static_cast<float>(step / 2 + k * step), 360.0f);
+                if (std::abs(diff) < std::abs(offset)) {
+                    nearest = k;
+                    offset = diff;
+                }
+            }
+            Color colour = kColours[static_cast<std::size_t>(nearest) % colours];
+            // Darker towards the rim, lighter at the hub.
+            const float t = r / radius;
+            const float shade = 1.08f - 0.22f * t * t;
+            colour = {std::min(colour.r * shade, 1.0f), std::min(colour.g * shade, 1.0f),
+                      std::min(colour.b * shade, 1.0f), 1};
+            const float seam = r * std::sin(std::min(std::abs(half - std::abs(offset)), 90.0f) *
+                                            std::numbers::pi_v<float> / 180.0f);
+            return Lerp(colour, Color{1, 0.97f, 0.88f, 1}, std::clamp(2.5f - seam, 0.0f, 1.0f));
+        });
+        return painter.Sprite("WheelFace");
+    });
+}
+
+Platform::Sprite* WheelRim() {
+    static ObjectPtr<Platform::Sprite> made;
+    return Once<Platform::Sprite>(made, [] {
+        constexpr int size = 512;
+        const P centre{size / 2.0f, size / 2.0f};
+        Painter painter(size, size);
+        painter.Paint(Circle(centre, 255), Gradient(kGoldLight, kGoldDark, 0, size));
+        painter.Paint(RingShape(centre, 248, 5), Color{0.72f, 0.44f, 0.04f, 1});
+        painter.Paint(RingShape(centre, 230, 6), Color{0.62f, 0.36f, 0.02f, 1});
+        // The lamps between the sectors' ends and the rim's edge.
+        for (int lamp = 0; lamp < 16; ++lamp) {
+            const float a = static_cast<float>(lamp) * std::numbers::pi_v<float> / 8;
+            const P at{centre.x + 240 * std::sin(a), centre.y - 240 * std::cos(a)};
+            painter.Paint(Circle(at, 8.5f), Color{1, 0.98f, 0.86f, 1});
+            painter.Paint(Circle({at.x - 2, at.y - 2}, 3), kWhite);
+        }
+        return painter.Sprite("WheelRim");
+    });
+}
+
+Platform::Sprite* WheelPointer() {
+    static ObjectPtr<Platform::Sprite> made;
+    return Once<Platform::Sprite>(made, [] {
+        Painter painter(128, 160);
+        const Shape marker = Union(Circle({64, 52}, 46), Polygon({{22, 70}, {106, 70}, {64, 154}}, 2));
+        painter.Paint([marker](P p) { return marker(p) - 6; }, kWhite);
+        painter.Paint(marker, Gradient(Color{1, 0.36f, 0.38f, 1}, Color{0.74f, 0.08f, 0.16f, 1}, 6, 154));
+        painter.Paint(Circle({64, 52}, 20), Color{1, 0.9f, 0.9f, 1});
+        painter.Paint(Circle({58, 46}, 7), kWhite);
+        return painter.Sprite("WheelPointer");
+    });
+}
+
+Platform::Sprite* CoinStack() {
+    static ObjectPtr<Platform::Sprite> made;
+    return Once<Platform::Sprite>(made, [] {
+        Painter painter(128, 128);
+        PaintCoin(painter, {36, 80}, 0.56f);
+        PaintCoin(painter, {92, 80}, 0.56f);
+        PaintCoin(painter, {64, 56}, 0.68f);
+        painter.Paint(Polygon(StarPoints({108, 20}, 16, 6), 1), kWhite);
+        return painter.Sprite("RewardCoinStack");
     });
 }
 

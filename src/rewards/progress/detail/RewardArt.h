@@ -1,7 +1,8 @@
 #pragma once
 
 // The pictures of the reward screens, drawn in code: the Zindel coin, stars, a trophy, a quest target, a check mark, a
-// clock, the default game icon of an offer, and gradients. Each is made once per engine and shared.
+// clock, the default game icon of an offer, gradients, and the fortune wheel's parts. Each is made once per engine
+// and shared.
 
 #include "platform/base/Math.h"
 #include "platform/engine/Assets.h"
@@ -33,5 +34,15 @@ Platform::Sprite* RoundedGradient(Platform::Color top, Platform::Color bottom);
 Platform::Sprite* RoundedCorners();
 // A white capsule of exactly this size in pixels, for a bar filled to a fraction without bending its ends.
 Platform::Sprite* Capsule(int width, int height);
+
+// The fortune wheel's face: `sectors` coloured sectors with light seams, sector k centred (360 div n) div 2 +
+// k (360 div n) degrees counter-clockwise from the top, where the wheel places its sectors.
+Platform::Sprite* WheelFace(int sectors);
+// The gold rim around the face, with its lamps.
+Platform::Sprite* WheelRim();
+// The red marker over the wheel's top, pointing down.
+Platform::Sprite* WheelPointer();
+// A pile of Zindel coins: the big prize.
+Platform::Sprite* CoinStack();
 
 }  // namespace KlemborSDK::detail::RewardArt

@@ -15,6 +15,36 @@ using Platform::Color;
 using Platform::RectTransform;
 using Platform::TextAnchor;
 
+void MakeBackdrop(RectTransform* root) {
+    root->SetAnchors({0, 0}, {1, 1});
+    root->SetSizeDelta({});
+    root->SetAnchoredPosition({});
+    AddIcon(root, RewardArt::VerticalGradient(kBackdropTop, kBackdropBottom))->SetRaycastTarget(true);
+    AddIcon(MakeRect(root, "GlowTop", {1, 1}, {0.5f, 0.5f}, {760, 760}, {-60, -80}), DiscSprite(), {1, 1, 1, 0.07f});
+    AddIcon(MakeRect(root, "GlowBottom", {0, 0}, {0.5f, 0.5f}, {900, 900}, {40, 120}), DiscSprite(),
+            {0.6f, 0.85f, 1, 0.08f});
+}
+
+Platform::Text* MakeBalance(RectTransform* root) {
+    RectTransform* balance = AtTopLeft(root, "Balance", 44, 48, 290, 96);
+    AddRounded(balance, {0.05f, 0.02f, 0.2f, 0.3f}, 48)->SetRaycastTarget(false);
+    AddIcon(MakeRect(balance, "Coin", {0, 0.5f}, {0, 0.5f}, {78, 78}, {9, 0}), RewardArt::Coin());
+    RectTransform* amount = MakeStretched(balance, "Amount");
+    amount->SetOffsetMin({96, 0});
+    amount->SetOffsetMax({-20, 0});
+    Platform::Text* label = AddLabel(amount, 50, kWhite, TextAnchor::MiddleCenter, true);
+    label->SetWordWrap(false);
+    label->SetText("0");
+    return label;
+}
+
+Platform::Button* MakeCloseButton(RectTransform* root) {
+    RectTransform* close = AtTopRight(root, "Close", 44, 48, 96, 96);
+    AddIcon(close, DiscSprite(), {1, 1, 1, 0.2f})->SetRaycastTarget(true);
+    AddLabel(MakeStretched(close, "Cross"), 64, kWhite, TextAnchor::MiddleCenter, true)->SetText("\u00D7");
+    return close->gameObject()->AddComponent<Platform::Button>();
+}
+
 RectTransform* AtTopLeft(RectTransform* parent, std::string name, float x, float y, float width, float height) {
     return MakeRect(parent, std::move(name), {0, 1}, {0, 1}, {width, height}, {x, -y});
 }

@@ -9,6 +9,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -31,6 +32,14 @@ inline constexpr Platform::Color kAccept{0.19f, 0.5f, 0.96f, 1};
 inline constexpr Platform::Color kTrack{0.91f, 0.9f, 0.96f, 1};
 inline constexpr Platform::Color kFill{1, 0.62f, 0.16f, 1};
 inline constexpr Platform::Color kBadge{0.95f, 0.22f, 0.3f, 1};
+
+// Stretches a full-screen window's root over the window area with the violet backdrop and its soft lights; the root
+// catches the pointer meant for what lies below.
+void MakeBackdrop(Platform::RectTransform* root);
+// The player's balance at the screen's top left: a pill with the coin; the amount's label.
+Platform::Text* MakeBalance(Platform::RectTransform* root);
+// The round close button at the screen's top right.
+Platform::Button* MakeCloseButton(Platform::RectTransform* root);
 
 // Placed by its top-left corner from the parent's top-left corner (x right, y down).
 Platform::RectTransform* AtTopLeft(Platform::RectTransform* parent, std::string name, float x, float y, float width,
