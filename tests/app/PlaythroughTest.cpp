@@ -18,6 +18,7 @@
 
 #include "core/app/App.h"
 #include "core/modules/ICloudAuthentication.h"
+#include "core/modules/ICustomOfferWall.h"
 #include "core/modules/IProgressTracker.h"
 #include "core/services/IWindowsManager.h"
 #include "game/GameManager.h"
@@ -30,12 +31,14 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Screen.h"
 #include "platform/engine/ui/Text.h"
+#include "rewards/offerwall/OfferView.h"
 #include "rewards/progress/NotificationWindow.h"
 #include "rewards/progress/ProgressTrackerWindow.h"
 #include "rewards/progress/QuestView.h"
 #include "rewards/sdk/CompleteQuestForAdButton.h"
 #include "rewards/sdk/Klembor.h"
 #include "rewards/sdk/KlemborBootstrap.h"
+#include "rewards/wheel/FortuneWheelWindow.h"
 #include "support/TowerPlayer.h"
 #include "support/UiTest.h"
 #include "support/WholeApp.h"
@@ -59,6 +62,20 @@ using TowerGame::GameManager;
 constexpr const char* kAdvertQuest = "grab_reward";
 constexpr const char* kAdvertQuestTitle = "Watch 3 videos";
 constexpr int kAdvertQuestReward = 15;
+
+// The offer the player takes, and its reward. The backend's catalogue has it completed as soon as it is accepted, as
+// if the player had played the other title at once.
+constexpr const char* kOffer = "jelly_stack_play";
+constexpr const char* kOfferTitle = "Jelly Stack";
+constexpr int kOfferReward = 50;
+constexpr const char* kOfferCatalogue = R"({"offers": [
+    {"title": "Jelly Stack", "id": "jelly_stack_play", "titleId": "JELLY", "hoursLimit": 24, "reward": 50,
+     "iconUrl": "", "storeUrl": "https://example.com/games/jelly-stack", "desc": "Install and reach level 5",
+     "completeAfterSeconds": 0},
+    {"title": "Orbit Hopper", "id": "orbit_hopper_play", "titleId": "ORBIT", "hoursLimit": 0, "reward": 30,
+     "iconUrl": "", "storeUrl": "https://example.com/games/orbit-hopper", "desc": "Install and play for 3 minutes",
+     "completeAfterSeconds": 180}],
+    "actionReward": 20})";
 
 // Nothing listens on port 1: every call to the backend is refused.
 constexpr const char* kUnreachable = "http://127.0.0.1:1";
@@ -92,6 +109,7 @@ protected:
         std::filesystem::create_directories(app.dataFolder());
         std::ofstream(app.dataFolder() / Platform::Device::DesktopPackageManager::kFileName)
             << Klembor::PembleBundleId << "\n";
+        app.WriteTitleData("OfferWallConfig", kOfferCatalogue);
     }
 
     // The program starts with the consent window up, for the player to answer.
@@ -206,6 +224,20 @@ protected:
         return nullptr;
     }
 
+    KlemborSDK::OfferView* OfferRow(ProgressTrackerWindow& window) {
+        for (auto* row : window.offerWallPanel->ElementSet()->GetActiveElements<KlemborSDK::OfferView>()) {
+            if (row->titleText->text() == kOfferTitle) return row;
+        }
+        return nullptr;
+    }
+    OfferStatus OfferState() {
+        ICustomOfferWall& wall = *App<>::Core()->GetModule<ICustomOfferWall>();
+        for (const auto& entry : wall.GetOffers()) {
+            if (entry->config.id == kOffer) return wall.GetStatus(*entry);
+        }
+        return OfferStatus::Expired;
+    }
+
     IProgressTracker& Tracker() { return *App<>::Core()->GetModule<IProgressTracker>(); }
     // The engine log's errors and exceptions of this run but the one of an install without a referrer, which the
     // desktop's always is.
@@ -269,17 +301,47 @@ TEST_F(PlaythroughTest, ASessionsEarningsAreKeptByTheBackendAndASessionWithoutIt
         ASSERT_TRUE(Until([] { return Klembor::Zindels().Value() == kAdvertQuestReward; }));
         EXPECT_EQ(app.BackendCredits(), kAdvertQuestReward);
         EXPECT_EQ(Tracker().GetQuestStatus(kAdvertQuest), ProgressItemStatus::OnCooldown);
+
+        // An offer accepted in the offers tab opens its store page, and its claim pays once it is done.
+        ASSERT_TRUE(Click(window.offerWallPanel->openButton.get()));
+        ASSERT_TRUE(Until([&] { return OfferRow(window) != nullptr; })) << "no row of the offer";
+        ASSERT_TRUE(Click(OfferRow(window)->acceptButton.get()));
+        // The backend has it done at once.
+        ASSERT_TRUE(Until([&] { return OfferState() == OfferStatus::RewardAvailable; }));
+        EXPECT_EQ(app.headless().openedUrls(), Strings{"https://example.com/games/jelly-stack"});
+        ASSERT_TRUE(Until([&] { return OfferRow(window)->claimRewardButton->gameObject()->activeInHierarchy(); }));
+        ASSERT_TRUE(Click(OfferRow(window)->claimRewardButton.get()));
+        ASSERT_TRUE(Until([] { return Klembor::Zindels().Value() == kAdvertQuestReward + kOfferReward; }));
+        EXPECT_EQ(OfferState(), OfferStatus::Completed);
+        EXPECT_EQ(app.BackendCredits(), kAdvertQuestReward + kOfferReward);
         ASSERT_TRUE(Click(window.closeButton.get()));
     }
+
+    // A spin of the fortune wheel, after its adverts, pays what the backend drew.
+    Klembor::ShowFortuneWheel();
+    ASSERT_TRUE(Until([] { return Shown<KlemborSDK::FortuneWheelWindow>() != nullptr; }));
+    {
+        KlemborSDK::FortuneWheelWindow& wheel = *Shown<KlemborSDK::FortuneWheelWindow>();
+        ASSERT_TRUE(Until([&] { return wheel.spinButton->gameObject()->activeInHierarchy(); }));
+        ASSERT_TRUE(Click(wheel.spinButton.get()));
+        ASSERT_TRUE(Until([&] { return wheel.Spinning(); }, 30)) << "the wheel did not start after its adverts";
+        ASSERT_TRUE(Until([&] { return !wheel.Spinning(); }, 60));
+        EXPECT_GT(Klembor::Zindels().Value(), kAdvertQuestReward + kOfferReward);
+        EXPECT_EQ(app.BackendCredits(), Klembor::Zindels().Value());
+        ASSERT_TRUE(Click(wheel.closeButton.get()));
+    }
+    const int balance = Klembor::Zindels().Value();
     EXPECT_EQ(Errors(), Strings{});
     Quit();
 
     // Second session on the same data folder: what the backend keeps.
     app.Restart();
     ASSERT_TRUE(app.Boot()) << "no consent asked again, and up";
-    EXPECT_EQ(Klembor::Zindels().Value(), kAdvertQuestReward);
+    EXPECT_EQ(Klembor::Zindels().Value(), balance);
+    EXPECT_EQ(app.BackendCredits(), balance);
     EXPECT_EQ(app.BackendAccounts(), 1) << "the same player";
     EXPECT_EQ(Tracker().GetQuestStatus(kAdvertQuest), ProgressItemStatus::OnCooldown);
+    EXPECT_TRUE(Until([&] { return OfferState() == OfferStatus::Completed; })) << "the offer as the backend keeps it";
     EXPECT_EQ(Game().currentLevel, 1) << "the level after the one won";
     WinLevel();
     EXPECT_EQ(Errors(), Strings{});
@@ -295,7 +357,7 @@ TEST_F(PlaythroughTest, ASessionsEarningsAreKeptByTheBackendAndASessionWithoutIt
     EXPECT_EQ(Game().currentLevel, 2);
     WinLevel();
     EXPECT_FALSE(RewardEntry()->activeInHierarchy());
-    EXPECT_EQ(Klembor::Zindels().Value(), kAdvertQuestReward);
+    EXPECT_EQ(Klembor::Zindels().Value(), balance);
     EXPECT_EQ(Tracker().GetQuestStatus(kAdvertQuest), ProgressItemStatus::OnCooldown);
     EXPECT_EQ(Errors(), Strings{});
     Quit();
