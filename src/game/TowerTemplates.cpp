@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "game/Coin.h"
 #include "game/GameSettings.h"
@@ -10,6 +12,7 @@
 #include "game/PlayerController.h"
 #include "game/RingPieceMesh.h"
 #include "game/SelfDestroy.h"
+#include "game/Skin.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/physics/Collider.h"
@@ -192,21 +195,25 @@ void BuildCoin(GameObject& root) {
     });
 }
 
-// The ball's colours: its body, and the band round it that shows its turn.
+// The default ball's colours, which its shattered pieces keep whatever the skin.
 constexpr Color kBallColor{1, 0.97f, 0.92f, 1};
 constexpr Color kBallBand{1, 0.42f, 0.32f, 1};
 
-Platform::Render::Mesh BallMesh(float radius) {
-    Platform::Render::Mesh mesh = Meshes::UvSphere(radius, 20, 12);
+BallLook LookOf(std::string_view skin) {
+    const Skin* asset = Skin::Load(skin);
+    return asset ? asset->Look : BallLook{};
+}
+
+Platform::Render::Mesh BallMesh(float radius, const BallLook& look) {
+    Platform::Render::Mesh mesh = Meshes::UvSphere(radius, std::max(look.segments, 3), std::max(look.rings, 2));
     mesh.colors.clear();
     for (const Vector3& v : mesh.vertices) {
-        mesh.colors.push_back(std::fabs(v.x) < radius * 0.3f ? Platform::Color32(kBallBand)
-                                                             : Platform::Color32(kBallColor));
+        mesh.colors.push_back(Platform::Color32(look.PatternAt(v / radius) ? look.patternColor : look.bodyColor));
     }
     return mesh;
 }
 
-void BuildBall(GameObject& root) {
+void BuildBall(GameObject& root, std::string_view skin) {
     const TowerTemplateSettings t = CurrentLook().sizes;
     root.AddComponent<PlayerController>();
     auto* trigger = root.AddComponent<Platform::SphereCollider>();
@@ -215,7 +222,7 @@ void BuildBall(GameObject& root) {
     trigger->SetIsTrigger(true);
     GameObject* body = GameObject::Create("Body", root.transform());
     body->transform()->SetLocalPosition({0, t.ballRadius, 0});
-    DrawMesh(*body, BallMesh(t.ballRadius), MaterialOf("Ball", "Standard", Color::white()));
+    DrawMesh(*body, BallMesh(t.ballRadius, LookOf(skin)), MaterialOf("Ball", "Standard", Color::white()));
     // Flames that trail the ball in meteor mode.
     GameObject* trail = GameObject::Create("MeteorTrail", root.transform());
     trail->transform()->SetLocalPosition({0, t.ballRadius, 0});
@@ -233,6 +240,37 @@ void BuildBall(GameObject& root) {
     main.shape = Platform::Render::ParticleShape::Sphere;
     main.shapeRadius = t.ballRadius * 0.7f;
     main.simulationSpace = Platform::Render::ParticleSpace::World;
+}
+
+// The skin's ball as the shop shows it (a sprite of a texture of its own): the sphere lit from the top left, with a highlight and a soft edge.
+std::unique_ptr<Platform::Object> SkinIcon(std::string_view skin) {
+    constexpr int size = 192;
+    const BallLook look = LookOf(skin);
+    const Vector3 light = Vector3(-0.45f, 0.6f, 0.65f).normalized();
+    Platform::Render::Image image(size, size);
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            const float x = (static_cast<float>(px) + 0.5f) / size * 2 - 1;
+            const float y = (static_cast<float>(py) + 0.5f) / size * 2 - 1;
+            const float d = std::sqrt(x * x + y * y);
+            const float edge = std::clamp((0.96f - d) * size * 0.5f, 0.0f, 1.0f);
+            if (edge <= 0) continue;
+            const Vector3 n(x, y, std::sqrt(std::max(0.0f, 1 - std::min(d, 1.0f) * std::min(d, 1.0f))));
+            // Seen a little from above and turned, so that the band shows.
+            const Vector3 point(n.x * 0.94f + n.z * 0.34f, n.y * 0.9f + n.z * 0.42f, n.z);
+            Color c = look.PatternAt(point.normalized()) ? look.patternColor : look.bodyColor;
+            const float shade = 0.55f + 0.45f * std::max(0.0f, Vector3::Dot(n, light));
+            const float shine = std::pow(std::max(0.0f, Vector3::Dot(n, light)), 40.0f) * 0.7f;
+            c = {std::min(1.0f, c.r * shade + shine), std::min(1.0f, c.g * shade + shine),
+                 std::min(1.0f, c.b * shade + shine), edge};
+            image.SetPixel(px, py, Platform::Color32(c));
+        }
+    }
+    Platform::Texture2D* texture = Platform::Texture2D::Create(size, size);
+    texture->texture()->SetImage(std::move(image));
+    texture->SetName(std::string(skin) + "Icon");
+    return std::make_unique<Platform::Sprite>(texture, Platform::Rect{0, 0, size, size}, Platform::Vector2{0.5f, 0.5f},
+                                              std::string(skin) + "Icon");
 }
 
 void BuildCrackedBall(GameObject& root) {
@@ -334,6 +372,18 @@ void RegisterSounds() {
                            .envelope = {.attack = 0.005f, .release = 0.08f}});
     }
     Platform::AudioClip::Register("Sounds/Success", std::move(fanfare));
+    // A rising shimmer as the bonus-skin offer opens.
+    std::vector<SynthLayer> shimmer;
+    for (int i = 0; i < 3; ++i) {
+        shimmer.push_back({.waveform = Waveform::Sine,
+                           .frequency = 660.0f * static_cast<float>(i + 2) / 2,
+                           .endFrequency = 990.0f * static_cast<float>(i + 2) / 2,
+                           .duration = 0.3f,
+                           .volume = 0.25f,
+                           .delay = 0.06f * static_cast<float>(i),
+                           .envelope = {.attack = 0.02f, .release = 0.2f}});
+    }
+    Platform::AudioClip::Register("Sounds/Bonus Panel Open", std::move(shimmer));
 }
 
 void BuildLocalizator(GameObject& root) {
@@ -359,7 +409,11 @@ const bool registered = [] {
     Register(std::string(kEndingPlatform), BuildEndingPlatform);
     Register(std::string(kCenterCylinder), BuildCenterCylinder);
     Register(std::string(kCoin), BuildCoin);
-    Register(std::string(kBall), BuildBall);
+    for (int n = 0; n < kSkinCount; ++n) {
+        const std::string skin = "skin_" + std::to_string(n);
+        Register(std::string(kBalls) + skin, [skin](GameObject& root) { BuildBall(root, skin); });
+        Platform::Resources::Register(std::string(kSkinIcons) + skin, [skin] { return SkinIcon(skin); });
+    }
     Register(std::string(kCrackedBall), BuildCrackedBall);
     Register(std::string(kBrokenRingEffect), BuildBrokenRingEffect);
     Register(std::string(kBouncePaintEffect), BuildBouncePaintEffect);

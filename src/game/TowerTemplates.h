@@ -14,12 +14,13 @@
 //   placed at (0, scale.y + y, 0) it stands on height y.
 // - "Game/Coin": a coin under its root's yaw, on a child "CoinBody" at the ball's distance from the axis, with a box
 //   trigger, its Coin, its visible part "Visible" and a pick-up burst "PickUp".
-// - "Game/Ball": the ball of the default skin, its pivot at its bottom: its trigger sphere and PlayerController on
-//   the root, its body "Body" first and its meteor-mode trail "MeteorTrail" second.
+// - "Game/Balls/skin_<n>", n below kSkinCount: the ball of that skin, in its look (Skin.h), its pivot at its bottom:
+//   its trigger sphere and PlayerController on the root, its body "Body" first and its meteor-mode trail
+//   "MeteorTrail" second. "Game/SkinIcons/skin_<n>": the skin's picture, a sprite.
 // - "Game/CrackedBall": the shattered ball, pieces with rigid bodies around its pivot.
 // - "Game/Effects/BrokenRing", "Game/Effects/BouncePaint": bursts that remove themselves; "Game/Effects/SuperBoom": the
 //   glow that rides on the ball through a super boom.
-// - "Sounds/Jump", "Sounds/Break", "Sounds/Lose", "Sounds/Success": the game's sounds.
+// - "Sounds/Jump", "Sounds/Break", "Sounds/Lose", "Sounds/Success", "Sounds/Bonus Panel Open": the game's sounds.
 // - "Game/Localizator": the game's localizer with every language of Game/Languages in path order (English, the
 //   first, also the default).
 // - "Fonts/DejaVuSans" and "Fonts/DejaVuSans-Bold": the fonts the game's languages name.
@@ -34,7 +35,10 @@ inline constexpr int kMaxPieces = 24;
 inline constexpr std::string_view kEndingPlatform = "Game/EndingPlatform";
 inline constexpr std::string_view kCenterCylinder = "Game/CenterCylinder";
 inline constexpr std::string_view kCoin = "Game/Coin";
-inline constexpr std::string_view kBall = "Game/Ball";
+inline constexpr std::string_view kBalls = "Game/Balls/";
+inline constexpr std::string_view kSkinIcons = "Game/SkinIcons/";
+// The skins that have a ball template and an icon.
+inline constexpr int kSkinCount = 8;
 inline constexpr std::string_view kCrackedBall = "Game/CrackedBall";
 inline constexpr std::string_view kBrokenRingEffect = "Game/Effects/BrokenRing";
 inline constexpr std::string_view kBouncePaintEffect = "Game/Effects/BouncePaint";

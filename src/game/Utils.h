@@ -1,8 +1,10 @@
 #pragma once
 
 // Small helpers of the tower game: the pointer-over-UI test, the platform test, showing a set of objects at once,
-// and picks from sequences with a generator of their own.
+// picks from sequences with a generator of their own, and the count-up of the end screens' numbers.
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <ranges>
 #include <span>
@@ -27,6 +29,24 @@ public:
     // Shows (true) or hides (false) every object there is of the array.
     static void ChangeActiveStatusObjects(std::span<const Platform::ObjectPtr<Platform::GameObject>> objects,
                                           bool isActive);
+};
+
+// A number counted up from start to goal in at most about 50 steps of equal size (at least 1), one shown per frame:
+//
+//     for (CountUp count(start, goal); count.Running(); count.Advance()) { Show(count.value); co_await frame; }
+//     Show(goal);
+struct CountUp {
+    CountUp(int start, int goal)
+        : value(start),
+          goal(goal),
+          step(static_cast<int>(std::max<std::int64_t>(1, (std::int64_t{goal} - start) / 50))) {}
+    bool Running() const { return value < goal; }
+    // Stops at the goal rather than pass the range of an int.
+    void Advance() { value = static_cast<int>(std::min<std::int64_t>(std::int64_t{value} + step, goal)); }
+
+    int value;
+    int goal;
+    int step;
 };
 
 // The picks seed a generator of their own from the clock at every call (Random::Fresh), so they never come from, nor

@@ -20,8 +20,6 @@ using Platform::GameObject;
 using Platform::LogType;
 using Strings = std::vector<std::string>;
 
-constexpr std::string_view kLogged = "[MyPemble Logger]: Logged event - ";
-
 // The game scene as the program has it: its bootstrap boots the reward layer.
 class GameRewardsTest : public Testing::GameSceneTest {
 protected:
@@ -32,45 +30,6 @@ protected:
         ASSERT_TRUE(Klembor::Initialized());
         log().Clear();
         ClearAnalytics();
-    }
-    // The analytics events the game sent, in order; each is in the log as well.
-    Strings Events() {
-        Strings lines;
-        for (const std::string& line : log().Messages(LogType::Log)) {
-            if (line.starts_with(kLogged)) lines.push_back(line.substr(kLogged.size()));
-        }
-        EXPECT_EQ(lines, AnalyticsEvents());
-        return AnalyticsEvents();
-    }
-    // An advert is ready, and the next ones pay (true) or not.
-    void AdvertReady(bool pays = true) {
-        Ads().script = {OrvaneFramework::RewardedShowResult::Success};
-        Ads().loadingWindowAnswer = pays;
-    }
-    // Holds through the level, its obstacles cleared, until `ringsLeft` rings stand.
-    void BreakUntil(int ringsLeft) {
-        StartPlaying();
-        // Rings built as others break are cleared too.
-        ASSERT_TRUE(HoldUntil([&] {
-            ClearObstacles();
-            return game().GeneratedObjects->transform()->childCount() <= ringsLeft + 1;
-        }));
-    }
-    // Holds through the level until `ringsLeft` rings stand, then loses on the top one, which is all obstacles.
-    void LoseWith(int ringsLeft) {
-        BreakUntil(ringsLeft);
-        ASSERT_EQ(game().GeneratedObjects->transform()->childCount(), ringsLeft + 1);
-        MakeRing(*TopRing(), true);
-        ASSERT_TRUE(HoldUntil([&] { return game().endingType != EndingTypes::NONE; }));
-        Release();
-        ASSERT_EQ(game().endingType, EndingTypes::GAMEOVER);
-    }
-    // Holds through the whole level.
-    void Win() {
-        BreakUntil(0);
-        Release();
-        Frames(2);
-        ASSERT_EQ(game().endingType, EndingTypes::COMPLETE);
     }
     bool Offered() const { return static_cast<bool>(game().secondChanceCoroutine); }
 };
@@ -175,7 +134,7 @@ TEST_F(GameRewardsTest, ASecondChanceAfterLosingOnTheLastRingWinsOnTheNextFrame)
     Frame();
     EXPECT_EQ(game().endingType, EndingTypes::COMPLETE);
     EXPECT_TRUE(game().isEnded);
-    EXPECT_TRUE(game().levelController->ScoreEndContainer()->activeInHierarchy()) << "the win screen";
+    EXPECT_TRUE(game().levelController->firstEndContainer->activeInHierarchy()) << "the win screen";
 }
 
 TEST_F(GameRewardsTest, ACountdownThatRunsOutShowsTheLoseScreenAndALateButtonReplays) {
@@ -216,7 +175,7 @@ TEST_F(GameRewardsTest, TheWayToTheNextLevelShowsAnInterstitialByTheFacadesFrequ
     }
     // The default countries' frequency is every second refused advert.
     EXPECT_EQ(Ads().interstitialCalls, Strings{"general_ad"});
-    EXPECT_EQ(Events(), Strings{"interstitial"});
+    EXPECT_EQ(Events(), (Strings{"win", "win", "interstitial"}));
 }
 
 TEST_F(GameRewardsTest, EveryRewardedAdvertCountsAfterTheScreensOwnReward) {

@@ -114,6 +114,46 @@ std::vector<std::string> GameSceneTest::AnalyticsEvents() const {
     return names;
 }
 
+std::vector<std::string> GameSceneTest::Events() {
+    constexpr std::string_view logged = "[MyPemble Logger]: Logged event - ";
+    std::vector<std::string> lines;
+    for (const std::string& line : log().Messages(Platform::LogType::Log)) {
+        if (line.starts_with(logged)) lines.push_back(line.substr(logged.size()));
+    }
+    EXPECT_EQ(lines, AnalyticsEvents());
+    return AnalyticsEvents();
+}
+
+void GameSceneTest::AdvertReady(bool pays) {
+    Ads().script = {OrvaneFramework::RewardedShowResult::Success};
+    Ads().loadingWindowAnswer = pays;
+}
+
+void GameSceneTest::BreakUntil(int ringsLeft) {
+    StartPlaying();
+    // Rings built as others break are cleared too.
+    ASSERT_TRUE(HoldUntil([&] {
+        ClearObstacles();
+        return game().GeneratedObjects->transform()->childCount() <= ringsLeft + 1;
+    }));
+}
+
+void GameSceneTest::LoseWith(int ringsLeft) {
+    BreakUntil(ringsLeft);
+    ASSERT_EQ(game().GeneratedObjects->transform()->childCount(), ringsLeft + 1);
+    MakeRing(*TopRing(), true);
+    ASSERT_TRUE(HoldUntil([&] { return game().endingType != EndingTypes::NONE; }));
+    Release();
+    ASSERT_EQ(game().endingType, EndingTypes::GAMEOVER);
+}
+
+void GameSceneTest::Win() {
+    BreakUntil(0);
+    Release();
+    Frames(2);
+    ASSERT_EQ(game().endingType, EndingTypes::COMPLETE);
+}
+
 void GameSceneTest::ReleaseRewardBoot() {
     TestSupport::HeldStart::Gate().Resolve();
     Frames(3);

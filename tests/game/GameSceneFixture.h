@@ -86,6 +86,17 @@ protected:
     bool HoldUntil(const std::function<bool()>& done, int limit = 600);
     bool FramesUntil(const std::function<bool()>& done, int limit = 600);
 
+    // The analytics events the game sent, in order; each is in the log as well.
+    std::vector<std::string> Events();
+    // With the reward layer: an advert is ready, and the next ones pay (true) or not.
+    void AdvertReady(bool pays = true);
+    // Holds through the level, its obstacles cleared, until `ringsLeft` rings stand.
+    void BreakUntil(int ringsLeft);
+    // Holds through the level until `ringsLeft` rings stand, then loses on the top one, which is all obstacles.
+    void LoseWith(int ringsLeft);
+    // Holds through the whole level, and lets go.
+    void Win();
+
     // The ring at the top of the tower.
     Platform::GameObject* TopRing() const;
     // Every piece of the ring becomes an obstacle (or a normal piece): what the ball reads from their names.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "GameSceneFixture.h"
+#include "game/SaveController.h"
+#include "game/StartLevelController.h"
 #include "platform/base/Math.h"
 #include "platform/engine/ui/Screen.h"
 #include "rewards/sdk/Klembor.h"
@@ -60,13 +62,21 @@ TEST_F(GameScreenshotTest, ALevelFromItsStartScreenToItsEnd) {
     Frames(400);
     Shoot("lose");
 
-    Load(3, 3);
+    // Level 4: no bonus-skin offer over the start screen; the second win in a row pays x2.
+    SaveController::SetFinishInRow(1);
+    Load(4, 4);
     StartPlaying();
     ASSERT_TRUE(HoldUntil([&] {
         ClearObstacles();
         return game().endingType != EndingTypes::NONE;
     }));
     Release();
+    auto& flow = *game().levelController;
+    const std::string raw = flow.firstTotalScoreText->text();
+    ASSERT_TRUE(FramesUntil([&] { return flow.firstTotalScoreText->text() != raw; }));
+    Frames(20);
+    Shoot("win-count-up");
+    ASSERT_TRUE(FramesUntil([&] { return flow.lastFinishObject.front()->activeSelf(); }));
     Frames(60);
     const auto win = Shoot("win");
     EXPECT_TRUE(White(win.GetPixel(100, 960 - 500))) << "the card";

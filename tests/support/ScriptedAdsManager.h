@@ -37,6 +37,8 @@ public:
     // The placement of every ShowRewardedWithLoadingWindow call, and its answer.
     std::vector<std::string> loadingWindowCalls;
     bool loadingWindowAnswer = true;
+    // When set, ShowRewardedWithLoadingWindow is rejected with it instead.
+    std::exception_ptr loadingWindowError;
     // The placement of every ShowInterstitial call.
     std::vector<std::string> interstitialCalls;
     // The answers of the next ShowInterstitial calls, taken from the front: an error rejects, null resolves. Once
@@ -69,6 +71,7 @@ public:
     }
     OrvaneFramework::IPromise<bool> ShowRewardedWithLoadingWindow(std::string_view placementId) override {
         loadingWindowCalls.emplace_back(placementId);
+        if (loadingWindowError) return OrvaneFramework::Promise<bool>::Rejected(loadingWindowError);
         return OrvaneFramework::Promise<bool>::Resolved(loadingWindowAnswer);
     }
 
