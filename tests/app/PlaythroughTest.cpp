@@ -21,6 +21,7 @@
 #include "core/modules/ICustomOfferWall.h"
 #include "core/modules/IProgressTracker.h"
 #include "core/services/IWindowsManager.h"
+#include "game/BonusSkinPanel.h"
 #include "game/GameManager.h"
 #include "game/StartLevelController.h"
 #include "platform/device/PackageManager.h"
@@ -62,6 +63,9 @@ using TowerGame::GameManager;
 constexpr const char* kAdvertQuest = "grab_reward";
 constexpr const char* kAdvertQuestTitle = "Watch 3 videos";
 constexpr int kAdvertQuestReward = 15;
+// The achievement of wins: its first step's target and its row's title.
+constexpr int kWinsStep = 5;
+constexpr const char* kWinsTitle = "Win 5 levels";
 
 // The offer the player takes, and its reward. The backend's catalogue has it completed as soon as it is accepted, as
 // if the player had played the other title at once.
@@ -122,6 +126,7 @@ protected:
         return app.RunUntil(
             [&] {
                 if (offline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                NoteToast();
                 return !DismissAdvert() && done();
             },
             frames);
@@ -161,6 +166,12 @@ protected:
     EndingTypes PlayLevel() {
         const Platform::Vector2 middle{static_cast<float>(Platform::Screen::width()) / 2,
                                        static_cast<float>(Platform::Screen::height()) / 2};
+        // Every few levels a free skin is offered for an advert first: the player declines.
+        Until([] { return BonusSkinOffer() != nullptr; }, 0.5f);
+        if (Platform::Button* decline = BonusSkinOffer()) {
+            EXPECT_TRUE(Click(decline));
+            EXPECT_TRUE(Until([] { return BonusSkinOffer() == nullptr; }, 2));
+        }
         Platform::Input::FeedMousePosition(middle);
         // A press while a window is still going does not reach the start screen: the player taps again.
         bool started = false;
@@ -180,6 +191,16 @@ protected:
         Platform::Input::FeedMouseButton(0, false);
         return Game().endingType;
     }
+    // The decline button of the free skin's offer while it is up.
+    static Platform::Button* BonusSkinOffer() {
+        TowerGame::BonusSkinPanel* offer = Game().bonusSkinPanel.get();
+        GameObject* panel = offer ? offer->panel.get() : nullptr;
+        if (!panel || !panel->activeInHierarchy()) return nullptr;
+        for (auto* button : panel->GetComponentsInChildren<Platform::Button>()) {
+            if (button->gameObject()->name() == "Decline") return button;
+        }
+        return nullptr;
+    }
     // The win screen's button of the name once the win's presentation shows it; null before.
     static Platform::Button* WinScreenButton(std::string_view name) {
         GameObject* screen = Game().levelController->ScoreEndContainer();
@@ -189,13 +210,27 @@ protected:
         }
         return nullptr;
     }
-    // Wins the level and goes on to the next with the win screen's button.
-    void WinLevel() {
+    // Wins the level and goes on to the next with the win screen's button: Next, or the doubled reward for an
+    // advert, which goes on once the advert is over.
+    void WinLevel(std::string_view button = "Next") {
         const int level = Game().currentLevel;
         ASSERT_EQ(PlayLevel(), EndingTypes::COMPLETE) << "level " << level;
-        ASSERT_TRUE(Until([] { return WinScreenButton("Next") != nullptr; }, 15)) << "no win screen";
-        ASSERT_TRUE(Click(WinScreenButton("Next")));
-        ASSERT_TRUE(Until([&] { return Game().currentLevel == level + 1 && !Game().isGameEnded; }));
+        ASSERT_TRUE(Until([&] { return WinScreenButton(button) != nullptr; }, 15)) << "no " << button;
+        ASSERT_TRUE(Click(WinScreenButton(button)));
+        ASSERT_TRUE(Until([&] { return Game().currentLevel == level + 1 && !Game().isGameEnded; }, 30));
+    }
+
+    // Keeps what each toast showed: "quest: <name>" or "achievement: <name>".
+    void NoteToast() {
+        IApp* app = App<>::Core();
+        auto* windows = app ? app->GetModule<IWindowsManager>() : nullptr;
+        auto* toast = windows ? windows->GetWindow<KlemborSDK::NotificationWindow>() : nullptr;
+        const bool shown = toast && toast->IsShown();
+        if (shown && !toastShown) {
+            toasts.push_back((toast->questTitle->activeSelf() ? "quest: " : "achievement: ") +
+                             toast->itemNameText->text());
+        }
+        toastShown = shown;
     }
 
     // Closes the ad network's advert once its countdown has made the close button; whether one was on the screen.
@@ -257,6 +292,8 @@ protected:
 
     bool offline = false;
     int advertsClosed = 0;
+    Strings toasts;
+    bool toastShown = false;
 };
 
 TEST_F(PlaythroughTest, ASessionsEarningsAreKeptByTheBackendAndASessionWithoutItStillPlays) {
@@ -266,8 +303,13 @@ TEST_F(PlaythroughTest, ASessionsEarningsAreKeptByTheBackendAndASessionWithoutIt
     EXPECT_TRUE(App<>::Core()->GetModule<ICloudAuthentication>()->LoggedIn());
     EXPECT_TRUE(Klembor::Connected().Value());
     EXPECT_EQ(app.BackendAccounts(), 1);
-    WinLevel();
-    EXPECT_EQ(Game().currentLevel, 1);
+    // The first win's reward doubled for an advert, which advances the advert quest; every win advances the
+    // achievement of wins, whose first step of five shows its toast.
+    WinLevel("DoubleReward");
+    EXPECT_EQ(Tracker().GetQuestProgress(kAdvertQuest).current, 1);
+    for (int level = 2; level <= kWinsStep; ++level) WinLevel();
+    EXPECT_EQ(Game().currentLevel, kWinsStep);
+    EXPECT_EQ(toasts, Strings{std::string("achievement: ") + kWinsTitle});
 
     // The progress window: the advert quest's row, advanced by an advert each, and its toast once complete.
     {
@@ -276,8 +318,11 @@ TEST_F(PlaythroughTest, ASessionsEarningsAreKeptByTheBackendAndASessionWithoutIt
         ASSERT_TRUE(Click(window.questsPanel->openButton.get()));
         ASSERT_TRUE(Until([&] { return AdvertQuestRow(window) != nullptr; })) << "no row of the advert quest";
         KlemborSDK::QuestView* row = nullptr;
-        for (int watched = 1; watched <= 3; ++watched) {
+        for (int watched = 2; watched <= 3; ++watched) {
             SCOPED_TRACE(watched);
+            // Back from an advert the window shows again, on the achievements tab while only the achievement
+            // has a reward to claim.
+            ASSERT_TRUE(Click(window.questsPanel->openButton.get()));
             row = AdvertQuestRow(window);
             ASSERT_NE(row, nullptr);
             auto* forAdvert = row->gameObject()->GetComponentInChildren<KlemborSDK::CompleteQuestForAdButton>();
@@ -289,12 +334,11 @@ TEST_F(PlaythroughTest, ASessionsEarningsAreKeptByTheBackendAndASessionWithoutIt
                 << Tracker().GetQuestProgress(kAdvertQuest).current;
             EXPECT_GT(advertsClosed, closed) << "the advert was watched";
         }
-        ASSERT_TRUE(Until([] { return Shown<KlemborSDK::NotificationWindow>() != nullptr; }, 2)) << "no toast";
-        EXPECT_EQ(Shown<KlemborSDK::NotificationWindow>()->itemNameText->text(), kAdvertQuestTitle);
-        EXPECT_TRUE(Shown<KlemborSDK::NotificationWindow>()->questTitle->activeSelf());
-        ASSERT_TRUE(Until([] { return Shown<KlemborSDK::NotificationWindow>() == nullptr; }, 5));
+        ASSERT_TRUE(Until([&] { return toasts.size() == 2 && Shown<KlemborSDK::NotificationWindow>() == nullptr; }, 5));
+        EXPECT_EQ(toasts.back(), std::string("quest: ") + kAdvertQuestTitle);
 
         // The claim pays the quest's reward into the backend's wallet.
+        ASSERT_TRUE(Click(window.questsPanel->openButton.get()));
         row = AdvertQuestRow(window);
         ASSERT_NE(row, nullptr);
         ASSERT_TRUE(Click(row->claimButton.get()));
@@ -342,7 +386,7 @@ TEST_F(PlaythroughTest, ASessionsEarningsAreKeptByTheBackendAndASessionWithoutIt
     EXPECT_EQ(app.BackendAccounts(), 1) << "the same player";
     EXPECT_EQ(Tracker().GetQuestStatus(kAdvertQuest), ProgressItemStatus::OnCooldown);
     EXPECT_TRUE(Until([&] { return OfferState() == OfferStatus::Completed; })) << "the offer as the backend keeps it";
-    EXPECT_EQ(Game().currentLevel, 1) << "the level after the one won";
+    EXPECT_EQ(Game().currentLevel, kWinsStep) << "the level after the last one won";
     WinLevel();
     EXPECT_EQ(Errors(), Strings{});
     Quit();
@@ -354,7 +398,7 @@ TEST_F(PlaythroughTest, ASessionsEarningsAreKeptByTheBackendAndASessionWithoutIt
     ASSERT_TRUE(Until([] { return Klembor::Initialized(); }, 30)) << "not up offline";
     EXPECT_FALSE(Klembor::Connected().Value());
     EXPECT_TRUE(App<>::Core()->GetModule<ICloudAuthentication>()->LoggedIn()) << "the profile kept from before";
-    EXPECT_EQ(Game().currentLevel, 2);
+    EXPECT_EQ(Game().currentLevel, kWinsStep + 1);
     WinLevel();
     EXPECT_FALSE(RewardEntry()->activeInHierarchy());
     EXPECT_EQ(Klembor::Zindels().Value(), balance);
