@@ -1,5 +1,6 @@
 #include "game/Coin.h"
 
+#include "platform/engine/Time.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/render/scene/ParticleSystem.h"
 
@@ -12,6 +13,17 @@ void Coin::Collected() {
     if (collider) collider->SetEnabled(false);
     if (particleSystem) particleSystem->Play();
     isCollected = true;
+}
+
+void Coin::FixedUpdate() {
+    if (isCollected) return;
+    if (Platform::Transform* coin = transform()->parent())
+        coin->Rotate({0, rotationSpeed * Platform::Time::fixedDeltaTime(), 0});
+}
+
+void Coin::Update() {
+    if (!isCollected || (particleSystem && !particleSystem->isStopped())) return;
+    Destroy(transform()->parent() ? transform()->parent()->gameObject() : gameObject());
 }
 
 }  // namespace TowerGame

@@ -1,7 +1,9 @@
 #pragma once
 
-// A coin of a bonus level, on the child of the coin template that carries its trigger. The ball collects it once:
-// its visible part goes, its trigger stops touching, and its pick-up burst plays.
+// A coin of a bonus level, on the child of the coin template that carries its trigger. Until it is collected the
+// whole coin (the child's parent) turns about its own vertical axis on every physics step. The ball collects it
+// once: its visible part goes, its trigger stops touching, and its pick-up burst plays; once the burst has stopped
+// the whole coin is destroyed.
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -18,12 +20,18 @@ public:
     Coin() = default;
     Coin(const Coin&);
 
+    // Degrees per second.
+    float rotationSpeed = 1;
     Platform::ObjectPtr<Platform::ParticleSystem> particleSystem;
     Platform::ObjectPtr<Platform::Collider> collider;
     Platform::ObjectPtr<Platform::GameObject> visibleObject;
     bool isCollected = false;
 
     void Collected();
+
+protected:
+    void FixedUpdate() override;
+    void Update() override;
 };
 
 }  // namespace TowerGame

@@ -1,5 +1,7 @@
 #include "game/GameManager.h"
 
+#include "game/CameraControl.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <limits>
 
 #include "game/BonusSkinPanel.h"
+#include "game/CameraControl.h"
 #include "game/GameSettings.h"
 #include "game/LevelsProgress.h"
 #include "game/RingPieceMesh.h"
@@ -215,6 +218,8 @@ void GameManager::TriggerLiveAutoGenerator() {
     const int rings = LevelLength();
     // 3. Clock-seeded picks: they leave the sequence alone.
     levelColorPair = EnumerableExtensions::GetRandomElement(s->AutoGeneratorColorPairs);
+    if (auto* background = Camera ? Camera->GetComponent<CameraControl>() : nullptr)
+        background->bottom = background->top = levelColorPair.normalPlatformGradientColor;
     // 4.
     const int pattern = GetPatternID();
     const int pieces = s->platformSamples[static_cast<std::size_t>(pattern)].count;

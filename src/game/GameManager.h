@@ -250,7 +250,10 @@ public:
     superBoomState SuperBoomState = superBoomState::Waiting;
     // The super-boom effect, kept for later booms.
     Platform::ObjectPtr<Platform::GameObject> superBoomObj;
-    // The wait before the next meteor.
+    // The star field's parent, "BackgroundStars".
+    Platform::ObjectPtr<Platform::GameObject> StarParent;
+    // Seconds of meteor-mode pressing since the last meteor, and the wait before the next one.
+    float meteorTimeCounter = 0;
     float meteorRandomValue = 0;
 
     // Builds level levelNumber (from 0), or with -1 takes the level that already stands in the scene.
@@ -273,6 +276,8 @@ public:
     // The star field behind the tower, made at scene start and moved every frame; meteors in meteor mode; a paint
     // splash at every bounce.
     void ShuffleStars();
+    // One star under StarParent: anywhere in the box the first time, else just below it.
+    void GenerateAStar(bool isFirstTime);
     void MovingStars();
     void AttemptToGenerateMeteor();
     void AddSplash(const Platform::Vector3& position);

@@ -839,11 +839,4 @@ GameObject* GameManager::Spawn(const GameObject* sample, const Vector3& position
     return made;
 }
 
-// The effects around the play.
-
-void GameManager::ShuffleStars() {}
-void GameManager::MovingStars() {}
-void GameManager::AttemptToGenerateMeteor() {}
-void GameManager::AddSplash(const Vector3&) {}
-
 }  // namespace TowerGame

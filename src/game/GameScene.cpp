@@ -30,6 +30,7 @@
 #include "platform/render/scene/Camera.h"
 #include "platform/render/scene/Light.h"
 #include "rewards/sdk/KlemborBootstrap.h"
+#include "rewards/wheel/ShowFortuneWheelButton.h"
 #include "ui/stock/StockStyle.h"
 
 namespace TowerGame {
@@ -65,11 +66,14 @@ protected:
     }
 };
 
+constexpr float kBackgroundBonusShare = 0.7f;
+
 GameObject* MakeCamera() {
     GameObject* eye = GameObject::Create("Main Camera");
     eye->SetTag("MainCamera");
     eye->AddComponent<Platform::Camera>()->SetFieldOfView(66.1f);
-    eye->AddComponent<CameraControl>();
+    // The breaking bonus tints the level's background by a part.
+    eye->AddComponent<CameraControl>()->overrideMultiplier = kBackgroundBonusShare;
     return eye;
 }
 
@@ -201,6 +205,13 @@ void MakeRewardEntry(RectTransform* canvas) {
     entry->gameObject()->AddComponent<KlemborSDK::KlemborBootstrap>();
 }
 
+// The fortune wheel's entry, in the place the start screen keeps for it.
+void MakeFortuneWheelEntry(RectTransform* canvas) {
+    if (Platform::Transform* slot = canvas->Find("GameStartUI/FortuneWheelSlot")) {
+        KlemborSDK::MakeFortuneWheelEntry(slot->gameObject()->GetComponent<RectTransform>(), 110);
+    }
+}
+
 }  // namespace
 
 void GameScene::Build(bool rewardLayer) {
@@ -229,7 +240,10 @@ void GameScene::Build(bool rewardLayer) {
     MakeSuperBoomButton(canvas, *manager);
     MakeStartScreen(canvas, *manager, *flow, *levelUi);
     manager->recGameService = Plugins::RecommendedGamesBlock::Scripts::RecommendedGamesBlock::Create(canvas);
-    if (rewardLayer) MakeRewardEntry(canvas);
+    if (rewardLayer) {
+        MakeRewardEntry(canvas);
+        MakeFortuneWheelEntry(canvas);
+    }
     LevelScreens::MakeEndScreens(canvas, *manager, *flow, *levelUi);
     LevelScreens::MakePanels(canvas, *flow, *levelUi);
     manager->bonusSkinPanel = LevelScreens::MakeBonusSkinPanel(canvas);

@@ -198,15 +198,18 @@ struct TowerTemplateSettings {
     // this much further, into the ring it lands on.
     float ballRadius = 0.2f;
     float ballTriggerReach = 0.05f;
-    // Coins: their size across, their height above the ring they stand on, and their colour.
+    // Coins: their size across, their height above the ring they stand on, their colour, and how fast a coin line
+    // turns round the tower, in degrees per second.
     float coinSize = 0.3f;
     float coinHeight = 0.3f;
     Platform::Color coinColor = Platform::Color::yellow();
+    float coinRotationSpeed = 40;
 };
 BOOST_DESCRIBE_STRUCT(TowerTemplateSettings, (),
                       (pieceInnerRadius, pieceOuterRadius, pieceThickness, pieceGapDegrees, pieceSegmentDegrees, pieceColor, columnRadius,
                        columnTop, columnLength, columnColor, endingPlatformRadius, endingPlatformThickness,
-                       endingPlatformColor, ballRadius, ballTriggerReach, coinSize, coinHeight, coinColor))
+                       endingPlatformColor, ballRadius, ballTriggerReach, coinSize, coinHeight, coinColor,
+                       coinRotationSpeed))
 
 class GameSettings : public Platform::ScriptableObject,
                      public GamePlaySettings,

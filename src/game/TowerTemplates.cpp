@@ -21,6 +21,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/scene/MeshRenderer.h"
 #include "platform/render/scene/ParticleSystem.h"
+#include "platform/render/scene/SpriteRenderer.h"
 
 namespace TowerGame::TowerTemplates {
 
@@ -192,6 +193,7 @@ void BuildCoin(GameObject& root) {
         coin.particleSystem = burst;
         coin.collider = trigger;
         coin.visibleObject = visible;
+        coin.rotationSpeed = t.coinRotationSpeed;
     });
 }
 
@@ -327,6 +329,96 @@ void BuildSuperBoomEffect(GameObject& root) {
     main.simulationSpace = Platform::Render::ParticleSpace::World;
 }
 
+// The background's stars: a bright core in a soft glow, white so that a star's alpha is all that varies.
+Platform::Render::Image StarImage(int size) {
+    Platform::Render::Image image(size, size);
+    const float r = size / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+            const float core = std::clamp((0.28f - d) / 0.08f, 0.0f, 1.0f);
+            const float glow = std::pow(std::max(0.0f, 1 - d), 2.6f) * 0.55f;
+            const auto a = static_cast<std::uint8_t>(std::clamp(core + glow, 0.0f, 1.0f) * 255);
+            image.SetPixel(x, y, {255, 255, 255, a});
+        }
+    }
+    return image;
+}
+
+void BuildStar(GameObject& root) {
+    constexpr int size = 64;
+    Platform::Texture2D* texture = Platform::Texture2D::Create(size, size);
+    texture->texture()->SetImage(StarImage(size));
+    auto* sprite = root.AddComponent<Platform::SpriteRenderer>();
+    sprite->SetSprite(Platform::Sprite::Create(texture, {0, 0, size, size}));
+    sprite->SetColor({1, 0.96f, 0.88f, 1});
+}
+
+void BuildMeteor(GameObject& root) {
+    auto* body = root.AddComponent<Platform::Rigidbody>();
+    body->SetUseGravity(false);
+    GameObject* rock = GameObject::Create("Rock", root.transform());
+    auto* renderer = DrawMesh(*rock, Meshes::UvSphere(0.3f, 10, 7), MaterialOf("Meteor", "Standard", {1, 0.62f, 0.25f, 1}));
+    renderer->material().lit = false;
+    auto* flames = root.AddComponent<Platform::ParticleSystem>();
+    auto& main = flames->main();
+    main.loop = true;
+    main.duration = 1;
+    main.startLifetime = 0.5f;
+    main.startSpeed = 0.4f;
+    main.startSize = 0.5f;
+    main.startColor = {1, 0.5f, 0.15f, 0.8f};
+    main.gravityModifier = 0;
+    main.rateOverTime = 60;
+    main.shape = Platform::Render::ParticleShape::Sphere;
+    main.shapeRadius = 0.15f;
+    main.simulationSpace = Platform::Render::ParticleSpace::World;
+}
+
+// A paint splash: a blob with a few drops round it, its outline jittered by a fixed sequence per shape.
+Platform::Render::Image SplashImage(int size, int shape) {
+    Platform::Render::Image image(size, size);
+    const float c = size / 2.0f;
+    const int lobes = 5 + shape;
+    const float phase = 0.9f * static_cast<float>(shape);
+    struct Drop {
+        float angle, distance, radius;
+    };
+    const Drop drops[] = {{0.4f + phase, 0.78f, 0.09f}, {2.1f + phase, 0.72f, 0.07f}, {3.9f + phase, 0.82f, 0.06f},
+                          {5.2f + phase, 0.7f, 0.08f}};
+    constexpr Color kPaint{1, 0.42f, 0.32f, 1};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f - c) / c;
+            const float dy = (y + 0.5f - c) / c;
+            const float d = std::hypot(dx, dy);
+            const float a = std::atan2(dy, dx);
+            const float edge = 0.5f + 0.08f * std::sin(a * static_cast<float>(lobes) + phase) +
+                               0.04f * std::sin(a * 3.0f - phase);
+            float cover = std::clamp((edge - d) * c / 1.5f, 0.0f, 1.0f);
+            for (const Drop& drop : drops) {
+                const float ox = std::cos(drop.angle) * drop.distance;
+                const float oy = std::sin(drop.angle) * drop.distance;
+                cover = std::max(cover, std::clamp((drop.radius - std::hypot(dx - ox, dy - oy)) * c / 1.5f, 0.0f, 1.0f));
+            }
+            image.SetPixel(x, y, Platform::Color32(Color{kPaint.r, kPaint.g, kPaint.b, cover * 0.9f}));
+        }
+    }
+    return image;
+}
+
+void RegisterSplashSprites() {
+    for (int n = 1; n <= kSplashSprites; ++n) {
+        Platform::Resources::Register(SplashPath(n), [n]() -> std::unique_ptr<Platform::Object> {
+            constexpr int size = 96;
+            Platform::Texture2D* texture = Platform::Texture2D::Create(size, size);
+            texture->texture()->SetImage(SplashImage(size, n - 1));
+            return std::make_unique<Platform::Sprite>(texture, Platform::Rect{0, 0, size, size},
+                                                      Platform::Vector2{0.5f, 0.5f});
+        });
+    }
+}
+
 void RegisterSounds() {
     using Platform::Audio::SynthLayer;
     using Platform::Audio::Waveform;
@@ -418,6 +510,9 @@ const bool registered = [] {
     Register(std::string(kBrokenRingEffect), BuildBrokenRingEffect);
     Register(std::string(kBouncePaintEffect), BuildBouncePaintEffect);
     Register(std::string(kSuperBoomEffect), BuildSuperBoomEffect);
+    Register(std::string(kStar), BuildStar);
+    Register(std::string(kMeteor), BuildMeteor);
+    RegisterSplashSprites();
     RegisterSounds();
     Register(std::string(kLocalizator), BuildLocalizator);
     for (const char* font : {"DejaVuSans", "DejaVuSans-Bold"}) {
@@ -428,6 +523,8 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+std::string SplashPath(int n) { return "Game/Sprites/Splash" + std::to_string(n); }
 
 std::string PiecePath(int pieces, bool obstacle) {
     return std::string(obstacle ? "Game/Pieces/Obstacle" : "Game/Pieces/Normal") + std::to_string(pieces);

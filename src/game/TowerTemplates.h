@@ -20,6 +20,9 @@
 // - "Game/CrackedBall": the shattered ball, pieces with rigid bodies around its pivot.
 // - "Game/Effects/BrokenRing", "Game/Effects/BouncePaint": bursts that remove themselves; "Game/Effects/SuperBoom": the
 //   glow that rides on the ball through a super boom.
+// - "Game/Effects/Star": one star of the background, a soft dot sprite; "Game/Effects/Meteor": a burning rock with a
+//   rigid body (no gravity) and a flame trail.
+// - "Game/Sprites/Splash1" to "Game/Sprites/Splash3": paint splashes in the ball's band colour.
 // - "Sounds/Jump", "Sounds/Break", "Sounds/Lose", "Sounds/Success", "Sounds/Bonus Panel Open": the game's sounds.
 // - "Game/Localizator": the game's localizer with every language of Game/Languages in path order (English, the
 //   first, also the default).
@@ -43,8 +46,13 @@ inline constexpr std::string_view kCrackedBall = "Game/CrackedBall";
 inline constexpr std::string_view kBrokenRingEffect = "Game/Effects/BrokenRing";
 inline constexpr std::string_view kBouncePaintEffect = "Game/Effects/BouncePaint";
 inline constexpr std::string_view kSuperBoomEffect = "Game/Effects/SuperBoom";
+inline constexpr std::string_view kStar = "Game/Effects/Star";
+inline constexpr std::string_view kMeteor = "Game/Effects/Meteor";
+inline constexpr int kSplashSprites = 3;
 inline constexpr std::string_view kLocalizator = "Game/Localizator";
 
 std::string PiecePath(int pieces, bool obstacle);
+// "Game/Sprites/Splash<n>", n from 1 to kSplashSprites.
+std::string SplashPath(int n);
 
 }  // namespace TowerGame::TowerTemplates

@@ -1,5 +1,6 @@
 #include "GameSceneFixture.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "core/app/App.h"
@@ -9,6 +10,7 @@
 #include "game/SaveController.h"
 #include "game/StartLevelController.h"
 #include "platform/analytics/AppMetrica.h"
+#include "platform/base/Math.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/ui/Screen.h"
@@ -218,12 +220,32 @@ void GameSceneTest::ClearObstacles() {
     }
 }
 
+bool GameSceneTest::ObstacleNearTheBall(float margin) const {
+    const GameObject* ring = TopRing();
+    if (!ring || !game_->Player) return false;
+    const Platform::Vector3 ball = ring->transform()->InverseTransformPoint(game_->Player->transform()->position());
+    const float toBall = std::atan2(ball.x, ball.z) * Platform::Mathf::Rad2Deg;
+    const int count = ring->transform()->childCount();
+    for (int j = 0; j < count; ++j) {
+        const Platform::Transform& piece = *ring->transform()->GetChild(j);
+        if (piece.name() != "Platform_1") continue;
+        const float half = 180.0f / static_cast<float>(count);
+        if (std::fabs(Platform::Mathf::DeltaAngle(piece.localEulerAngles().y, toBall)) < half + margin) return true;
+    }
+    return false;
+}
+
 bool GameSceneTest::BallDown() const {
     return game_->Player && game_->Player->transform()->position().y == GameManager::kBounceHeight;
 }
 
 int GameSceneTest::BrokenRings() const {
-    return game_->GarbageObjects ? game_->GarbageObjects->transform()->childCount() : 0;
+    if (!game_->GarbageObjects) return 0;
+    // Meteors fly there too.
+    const Platform::Transform& garbage = *game_->GarbageObjects->transform();
+    int rings = 0;
+    for (int i = 0; i < garbage.childCount(); ++i) rings += garbage.GetChild(i)->CompareTag(GameManager::kBrokenStepTag);
+    return rings;
 }
 
 }  // namespace TowerGame::Testing

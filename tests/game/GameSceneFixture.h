@@ -103,6 +103,8 @@ protected:
     static void MakeRing(Platform::GameObject& ring, bool obstacle);
     // Every ring standing in the tower gets normal pieces only.
     void ClearObstacles();
+    // Whether an obstacle of the top ring lies within `margin` degrees of the ball's side of the tower.
+    bool ObstacleNearTheBall(float margin) const;
     // The ball stands on the top ring, pressing.
     bool BallDown() const;
     // Rings broken so far in this level (they wait under "GarbageObjects" until they go).

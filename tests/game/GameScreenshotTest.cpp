@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "GameSceneFixture.h"
 #include "game/SaveController.h"
 #include "game/StartLevelController.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/base/Math.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/ui/Screen.h"
 #include "rewards/sdk/Klembor.h"
 #include "support/Screenshot.h"
@@ -80,6 +83,59 @@ TEST_F(GameScreenshotTest, ALevelFromItsStartScreenToItsEnd) {
     Frames(60);
     const auto win = Shoot("win");
     EXPECT_TRUE(White(win.GetPixel(100, 960 - 500))) << "the card";
+}
+
+// Meteor mode with meteors flying past, the stars racing up and the debris in the air; then a super boom diving
+// through the tower.
+TEST_F(GameScreenshotTest, MeteorModeAndASuperBoom) {
+    Load(5, 5);
+    Frames(5);
+    StartPlaying();
+    settings().breakingBonusMax = 0.3f;
+    settings().MeteorGenerateTimeCounterRandomMax = 0.1f;
+    ClearObstacles();
+    ASSERT_TRUE(HoldUntil([&] { return game().isBreakingBonusConsuming && BrokenRings() >= 12; }));
+    const auto meteors = [&] {
+        int flying = 0;
+        const Platform::Transform& garbage = *game().GarbageObjects->transform();
+        for (int i = 0; i < garbage.childCount(); ++i)
+            flying += garbage.GetChild(i)->GetComponent<Platform::Rigidbody>() != nullptr;
+        return flying;
+    };
+    EXPECT_TRUE(HoldUntil([&] { return meteors() >= 3 || !game().isBreakingBonusConsuming; }, 120));
+    Shoot("meteor-mode");
+
+    Release();
+    Frames(60);
+    game().SuperBoomUIAmmo(GameManager::kSuperBoomMax);
+    game().SuperBoom();
+    ASSERT_TRUE(FramesUntil([&] { return game().SuperBoomState == superBoomState::GoToEnd; }));
+    Frames(8);
+    Shoot("super-boom");
+}
+
+// The rewarded advert of the second chance as the program shows it: the simulated network's advert over the game,
+// mid-countdown.
+TEST_F(GameScreenshotTest, ARewardedAdvertMidCountdown) {
+    auto network = std::make_shared<Platform::Ads::SimulatedAdNetwork>(
+        Platform::Ads::SimulatedAdOptions{.delivery = Platform::Ads::AdDelivery::Manual, .pauseWhileShowing = false});
+    Platform::Ads::AdNetwork::SetService(network);
+    Load(3, 3);
+    StartPlaying();
+    MakeRing(*TopRing(), true);
+    Ads().script = {OrvaneFramework::RewardedShowResult::Success};
+    ASSERT_TRUE(HoldUntil([&] { return game().endingType != EndingTypes::NONE; }));
+    Release();
+    Frames(30);
+    auto advert = network->CreateRewardedAd("ca-app-pub-3940256099942544/5224354917");
+    advert->Load({}, {});
+    network->DeliverAll();
+    advert->Show();
+    Frames(2, 1.0f);
+    const auto shot = Shoot("rewarded-advert");
+    EXPECT_FALSE(White(shot.GetPixel(100, 960 - 450))) << "the advert covers the second chance's card";
+    advert.reset();
+    Platform::Ads::AdNetwork::SetService(nullptr);
 }
 
 }  // namespace
