@@ -15,6 +15,7 @@
 
 #include "core/app/App.h"
 #include "core/services/IWindowsManager.h"
+#include "game/BonusSkinPanel.h"
 #include "game/GameManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -43,9 +44,15 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Closes the ad network's advert once it can be closed, and answers the rating prompt with "not decided"; whether
-// either is on the screen.
+// Closes the ad network's advert once it can be closed, answers the rating prompt with "not decided" and declines the
+// free skin offered every few levels; whether any of them is on the screen.
 bool DismissOverlay() {
+    auto* game = Platform::Object::FindObjectOfType<GameManager>();
+    TowerGame::BonusSkinPanel* offer = game ? game->bonusSkinPanel.get() : nullptr;
+    if (offer && offer->panel && offer->panel->activeInHierarchy()) {
+        offer->NoAction();
+        return true;
+    }
     OrvaneFramework::IApp* app = OrvaneFramework::App<>::Core();
     auto* windows = app ? app->GetModule<OrvaneFramework::IWindowsManager>() : nullptr;
     auto* rating = windows ? windows->GetWindow<OrvaneFramework::RateUsWindow>() : nullptr;
