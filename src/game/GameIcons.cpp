@@ -27,7 +27,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kOrange{1, 0.55f, 0.2f, 1};
 constexpr Color kGreen{0.3f, 0.8f, 0.45f, 1};
 constexpr Color kGold{1, 0.78f, 0.2f, 1};
-constexpr Color kGrey{0.62f, 0.64f, 0.72f, 1};
 constexpr Color kLockedDisc{1, 1, 1, 0.28f};
 constexpr Color kLockedMark{1, 1, 1, 0.75f};
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "GameSceneFixture.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/render/scene/Camera.h"
+#include "support/TowerPlayer.h"
 
 namespace TowerGame {
 namespace {
@@ -55,7 +55,7 @@ TEST_F(GamePlayTest, ALevelIsWonByHoldingOnlyWhileNoObstacleIsUnderTheBall) {
     StartPlaying();
     const bool won = FramesUntil(
         [&] {
-            if (ObstacleNearTheBall(18)) {
+            if (TestSupport::ObstacleNearTheBall(game(), 18)) {
                 Release();
             } else {
                 Hold();

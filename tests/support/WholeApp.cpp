@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/app/App.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/engine/Application.h"
 #include "platform/sql/Database.h"
 #include "rewards/sdk/Klembor.h"
@@ -53,7 +54,7 @@ void WholeApp::Start() {
     headless.engine.systemLanguage = Platform::SystemLanguage::English;
     headless.boot = false;
     engine_ = std::make_unique<Platform::Testing::HeadlessEngine>(std::move(headless));
-    run_ = std::make_unique<TowerApp::Run>(engine_->engine(), TowerApp::RunOptions{.backend = "local",
+    run_ = std::make_unique<TowerApp::Run>(engine_->engine(), TowerApp::RunOptions{.backend = options_.backend,
                                                                                    .simulatedTime = true,
                                                                                    .titleData = titleData_,
                                                                                    .backendSettings =
@@ -70,8 +71,9 @@ void WholeApp::End() {
     ResetStatics();
 }
 
-void WholeApp::Restart() {
+void WholeApp::Restart(std::optional<std::string> backend) {
     End();
+    if (backend) options_.backend = std::move(*backend);
     Start();
 }
 
@@ -83,6 +85,11 @@ bool WholeApp::Boot(int frames) {
 
 void WholeApp::Frame(float realDeltaTime) {
     engine_->Frame(realDeltaTime);
+    // The ad network reports from its own thread: what fell due in this frame is on the main thread's queue before
+    // the next, as if the network took no time.
+    if (auto* network = dynamic_cast<Platform::Ads::SimulatedAdNetwork*>(&Platform::Ads::AdNetwork::Service())) {
+        network->WaitIdle();
+    }
     ++frames_;
 }
 

@@ -5,7 +5,8 @@
 // apps/tower (TowerApp::Run) with the embedded backend answering every call by the next frame and the consent
 // window answered, and the first scene, the game's, open while the reward application boots from the shipped
 // BootConfig and manifest.
-// Frames are those of the fake clock; nothing waits on the wall clock but the embedded backend's worker.
+// Frames are those of the fake clock; nothing waits on the wall clock but the embedded backend's worker and the ad
+// network's thread, whose reports due in a frame reach the main thread by the next.
 //
 //     TestSupport::WholeApp app({.backendSettings = {{"startingCredits", 40}}});
 //     ASSERT_TRUE(app.Boot());                       // frames until Klembor is initialized
@@ -43,6 +44,9 @@ struct WholeAppOptions {
     boost::json::object backendSettings{};
     // Who answers the consent window; none: it stays up.
     std::optional<ConsentAnswer> consent = ConsentAnswer::Accept;
+    // The backend client of the run, as --backend takes it: local (the embedded backend) or a server's address, such
+    // as http://127.0.0.1:1, where nothing answers.
+    std::string backend = "local";
 };
 
 class WholeApp {
@@ -57,8 +61,9 @@ public:
     // Runs frames until the reward layer is up (Klembor::Initialized), the boot failed or the program quit, at
     // most `frames` of them; whether it is up.
     bool Boot(int frames = 600);
-    // Ends the program as its process ends, and starts it again on the same data folder, not booted yet.
-    void Restart();
+    // Ends the program as its process ends, and starts it again on the same data folder, not booted yet; with a
+    // backend, on that one from now on.
+    void Restart(std::optional<std::string> backend = std::nullopt);
 
     void Frame(float realDeltaTime = Platform::Testing::kFrameTime);
     void Frames(int count, float realDeltaTime = Platform::Testing::kFrameTime);
